@@ -1,0 +1,26 @@
+#pragma once
+// The pseudo-random generator of the paper seeds, behind a seam so tests can fix it.
+#include <cstdint>
+
+namespace mx {
+
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // Seeds the generator afresh from the clock.
+    virtual void ReseedFromClock() = 0;
+    // An integer between low and high inclusive.
+    virtual std::int32_t Draw(std::int32_t low, std::int32_t high) = 0;
+};
+
+// std::mt19937 seeded from the high-resolution clock on every reseed.
+class ClockSeededRandom final : public RandomSource {
+public:
+    void ReseedFromClock() override;
+    std::int32_t Draw(std::int32_t low, std::int32_t high) override;
+
+private:
+    std::uint64_t state_ = 0;
+};
+
+}  // namespace mx

@@ -1,0 +1,36 @@
+#pragma once
+// Writes Jet4 (.mdb) files that libmdb and mdb-export read: used by the bank tool
+// and by every test that needs a bank.
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace mx::db {
+
+enum class WriteType { Byte, Int, Long, Double, DateTime, Text, Memo };
+
+struct WriteColumn {
+    std::string name;
+    WriteType type = WriteType::Long;
+    int text_chars = 255;  // Text only: the column's size in characters (1..255)
+};
+
+// std::monostate is NULL; integers for Byte/Int/Long; double for Double and DateTime
+// (days since 1899-12-30); UTF-8 text for Text and Memo.
+using WriteValue = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+struct WriteTable {
+    std::string name;
+    std::vector<WriteColumn> columns;
+    std::vector<std::vector<WriteValue>> rows;
+};
+
+// The whole file as bytes; `error` (if given) says why it failed (a value that does
+// not fit its column, a row too long for a page, ...). Empty result on failure.
+std::string Jet4FileBytes(const std::vector<WriteTable>& tables, std::string* error = nullptr);
+// Writes to a temporary file beside `path` and renames it, so a failure leaves nothing.
+bool WriteJet4File(const std::string& path, const std::vector<WriteTable>& tables,
+                   std::string* error = nullptr);
+
+}  // namespace mx::db

@@ -1,0 +1,17 @@
+#pragma once
+// The Jet engine's Rnd, so that the same seeds give the same paper order as Access.
+#include <cstdint>
+
+namespace mx::db {
+
+class JetRnd {
+public:
+    // x < 0: a value fixed by x alone; x > 0: the next value; x = 0: the last value.
+    float Next(double x);
+
+private:
+    std::uint32_t seed_ = 0x50000;
+    float last_ = 0.0f;
+};
+
+}  // namespace mx::db

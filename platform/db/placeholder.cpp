@@ -1,0 +1,1 @@
+// Stands in until the first real source of this library exists; delete it then.

@@ -1,0 +1,95 @@
+#pragma once
+// The question database: the connection 数据库连接1 and the record set 记录集1.
+// A record set holds one SELECT's result as an in-memory snapshot; no call here
+// throws, and failures other than a failed Open are silent.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/value.h"
+
+namespace mx::db {
+
+class Database;  // an opened, validated file (defined in the implementation)
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Closes an open connection first (ending any result on it), then opens `file`.
+    // Any failure returns false silently and leaves the connection closed.
+    bool Connect(const std::string& file, const std::string& password);
+    void Close();
+    bool IsOpen() const;
+    // Why the last Connect failed, in Chinese, naming the file; "" after a success.
+    const std::string& LastError() const;
+    const std::string& File() const;
+
+    // Advanced use (tools): the tables of the open file, in catalog order.
+    std::vector<std::string> TableNames() const;
+
+private:
+    friend class RecordSet;
+    std::shared_ptr<Database> database_;
+    std::uint64_t generation_ = 0;  // bumped by every Connect/Close
+    std::string file_;
+    std::string last_error_;
+};
+
+class RecordSet {
+public:
+    // Shows the engine's error description for a failed Open (an OK-only box in the
+    // window; captured in tests). Without one, the description goes to stderr.
+    using ErrorBox = std::function<void(const std::string& description)>;
+
+    RecordSet();
+    ~RecordSet();
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+
+    void SetErrorBox(ErrorBox box);
+
+    // The next Open uses this connection; nothing else happens.
+    void Bind(Connection& connection);
+    // Mode 1: the text is SQL. Closes an open result first; on success the first row
+    // is current. On failure shows the error box and returns false with no result.
+    bool Open(const std::string& sql, int mode);
+    void Close();
+    // The row at 0-based position p becomes current; out of range leaves none.
+    bool Move(std::int32_t position);
+
+    // "" for NULL, no result, no current row or no such field.
+    void ReadText(std::string_view field, std::string& text) const;
+    // Byte, 16- or 32-bit integer columns: the value, 0 for NULL or no current row;
+    // other column types, no such field or no result: `value` stays.
+    void ReadInt(std::string_view field, std::int32_t& value) const;
+    // The date-time; 0 for NULL, a non-date value, no such field, no row or no result.
+    void ReadDateTime(std::string_view field, double& value) const;
+    // Rows of the open result; -1 if none.
+    std::int32_t RecordCount() const;
+
+    // Advanced use (tools, tests): the result's columns and rows.
+    const std::vector<Column>& Columns() const;
+    const std::vector<Row>& Rows() const;
+    // The description shown for the last failed Open.
+    const std::string& LastError() const;
+
+private:
+    struct Result;
+    bool HasResult() const;
+    const Value* Field(std::string_view field, const Column** column) const;
+
+    Connection* connection_ = nullptr;
+    std::unique_ptr<Result> result_;
+    std::int32_t current_ = -1;
+    ErrorBox error_box_;
+    std::string last_error_;
+};
+
+}  // namespace mx::db

@@ -1,0 +1,64 @@
+#pragma once
+// The Jet SELECTs the program sends, compiled once and run over table scans:
+//   query  := select | '(' select ')' { UNION ALL '(' select ')' }
+//   select := SELECT [TOP n] * FROM table [WHERE column = integer] [ORDER BY expr [ASC|DESC]]
+//   expr   := term { ('+'|'-') term }
+//   term   := number | column | Rnd '(' expr ')' | '(' expr ')' | '-' term
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/value.h"
+
+namespace mx::db {
+
+struct SqlError {
+    int position = 0;  // 1-based character position in the SQL text; 0 = not tied to one
+    std::string message;  // Chinese, for the user
+};
+
+struct Expr;  // compiled ORDER BY expression (defined in sql_query.cpp)
+
+struct SelectPart {
+    std::optional<std::int64_t> top;
+    std::string table;
+    int table_position = 0;
+    std::optional<std::string> where_column;
+    int where_position = 0;
+    std::int64_t where_value = 0;
+    std::shared_ptr<const Expr> order;  // null without ORDER BY
+    bool descending = false;
+};
+
+struct Query {
+    std::vector<SelectPart> parts;
+};
+
+// Compiles `sql`; on failure fills `error` and returns nothing.
+std::optional<Query> CompileQuery(std::string_view sql, SqlError& error);
+
+// Where the executor gets rows from: one scan per table, in scan order.
+class TableScanner {
+public:
+    virtual ~TableScanner() = default;
+    // The table's columns, its name matched case-insensitively; nothing if missing.
+    virtual std::optional<std::vector<Column>> TableColumns(std::string_view table) = 0;
+    // Calls `visit` for every row in scan order. False with `error` on failure.
+    virtual bool Scan(std::string_view table, const std::function<void(const Row&)>& visit,
+                      std::string& error) = 0;
+};
+
+struct QueryResult {
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+};
+
+// Reads each table once however many parts name it, and keeps only the rows the
+// result returns (a bounded top-n per part). NULL keys sort first; ties keep scan order.
+bool RunQuery(const Query& query, TableScanner& scanner, QueryResult& result, SqlError& error);
+
+}  // namespace mx::db

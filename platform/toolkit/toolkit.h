@@ -1,0 +1,95 @@
+#pragma once
+// The window toolkit: one window built from a WindowSpec, numbered properties,
+// run-time copies of controls, events, two dialogs and the fatal-error box.
+// Built over Qt Widgets; no Qt header is included here.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "toolkit/control_ref.h"
+#include "toolkit/form_spec.h"
+
+class QWidget;
+
+namespace mx::tk {
+
+using PropValue = std::variant<std::int64_t, std::string>;
+
+struct EventSourceInfo {
+    ControlRef ref;
+    ControlKind kind = ControlKind::Window;
+};
+
+// The window frame the toolkit assumes when it turns outer sizes into client sizes.
+// The controls need 804 x 507 of client area inside the 816 x 538 window.
+constexpr int kFrameSide = 6;     // left, right and bottom edge
+constexpr int kFrameTop = 25;     // title bar and top edge together
+constexpr int kFrameWidth = 2 * kFrameSide;
+constexpr int kFrameHeight = kFrameTop + kFrameSide;
+
+class Toolkit {
+public:
+    // Starts the toolkit (one per process) and makes the program's directory the
+    // working directory. Installs the fatal-error action for mx::RaiseFatal.
+    Toolkit(int& argc, char** argv);
+    ~Toolkit();
+    Toolkit(const Toolkit&) = delete;
+    Toolkit& operator=(const Toolkit&) = delete;
+
+    // The directory of the executable, without a trailing "/".
+    static std::string ProgramDirectory();
+
+    // Builds the window and its controls, centred on the screen with integer division,
+    // runs `on_created` (the creation event), then shows the window.
+    ControlRef LoadWindow(const WindowSpec& spec, std::function<void()> on_created);
+    // Closes and destroys a loaded window (tests build a fresh window per case).
+    void UnloadWindow(ControlRef window);
+    // The control of that name in a loaded window; fatal if none.
+    ControlRef Find(ControlRef window, const std::string& name) const;
+
+    void SetHandler(ControlRef control, Event event, std::function<void()> handler);
+
+    void SetProperty(ControlRef ref, int number, int sub_index, const PropValue& value);
+    PropValue GetProperty(ControlRef ref, int number) const;
+    // Shorthands for the common cases.
+    void SetInt(ControlRef ref, int number, std::int64_t value) {
+        SetProperty(ref, number, prop::kNoSubIndex, value);
+    }
+    void SetText(ControlRef ref, int number, const std::string& text) {
+        SetProperty(ref, number, prop::kNoSubIndex, text);
+    }
+    std::int64_t GetInt(ControlRef ref, int number) const;
+    std::string GetText(ControlRef ref, int number) const;
+
+    // A hidden copy with the template's kind, stored properties, place and parent;
+    // its events run the template's handlers; it enters the Tab order right after
+    // the template.
+    ControlRef CopyControl(ControlRef template_ref);
+
+    // In a handler: the control that raised the event (the copy, not its template).
+    EventSourceInfo EventSource() const;
+
+    // Caption "信息：", OK only, no icon, modal; timers keep ticking meanwhile.
+    void ShowMessage(const std::string& text);
+    // An ownerless OK-only box with the default title (the database's error box).
+    void ShowSystemMessage(const std::string& text);
+    // Hands the address to the desktop's default handler; failures are ignored.
+    void OpenWebAddress(const std::string& address);
+    // The "错误" box, then exit status -1 without running the release.
+    [[noreturn]] void FatalError(int code);
+
+    // Runs the message loop until the window is closed; returns 0.
+    int RunMessageLoop();
+
+    // Tests: the Qt widget behind a control (a QTimer's owner for timers is not a widget).
+    QWidget* WidgetOf(ControlRef ref) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace mx::tk
