@@ -1,0 +1,31 @@
+#pragma once
+// The picture box: shows an image given as a file's bytes, recognised by its
+// leading bytes only (JPEG, BMP, ICO, CUR, GIF, 8-bit and 1-bit PCX), scaled down
+// to fit and centred, animated GIFs playing. Anything else shows nothing.
+#include <QByteArray>
+#include <QWidget>
+#include <memory>
+
+namespace mx::tk {
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    ~PictureBox() override;
+
+    // Empty bytes clear the picture. Never throws; bad data shows nothing.
+    void SetImageBytes(const QByteArray& bytes);
+    const QByteArray& ImageBytes() const { return bytes_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct State;
+    QByteArray bytes_;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace mx::tk
