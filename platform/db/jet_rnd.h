@@ -5,11 +5,11 @@
 namespace mx::db {
 
 class JetRnd {
-public:
+  public:
     // x < 0: a value fixed by x alone; x > 0: the next value; x = 0: the last value.
     float Next(double x);
 
-private:
+  private:
     std::uint32_t seed_ = 0x50000;
     float last_ = 0.0f;
 };

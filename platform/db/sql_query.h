@@ -17,13 +17,14 @@
 namespace mx::db {
 
 struct SqlError {
-    int position = 0;  // 1-based character position in the SQL text; 0 = not tied to one
+    int position = 0;     // 1-based character position in the SQL text; 0 = not tied to one
     std::string message;  // Chinese, for the user
 };
 
-struct Expr;  // compiled ORDER BY expression (defined in sql_query.cpp)
+struct Expr;  // compiled ORDER BY expression (defined in sql_expr.h)
 
 struct SelectPart {
+    int position = 0;  // of its SELECT
     std::optional<std::int64_t> top;
     std::string table;
     int table_position = 0;
@@ -43,7 +44,7 @@ std::optional<Query> CompileQuery(std::string_view sql, SqlError& error);
 
 // Where the executor gets rows from: one scan per table, in scan order.
 class TableScanner {
-public:
+  public:
     virtual ~TableScanner() = default;
     // The table's columns, its name matched case-insensitively; nothing if missing.
     virtual std::optional<std::vector<Column>> TableColumns(std::string_view table) = 0;

@@ -1,0 +1,195 @@
+// Runs a compiled query: every table is scanned once, and each row is offered to
+// every part that reads that table.
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "db/jet_rnd.h"
+#include "db/sql_expr.h"
+#include "db/sql_lexer.h"
+#include "db/sql_query.h"
+#include "db/sql_top_rows.h"
+
+namespace mx::db {
+
+namespace {
+
+enum class Match { Yes, No, Mismatch };
+
+// WHERE column = n: numeric comparison; NULL never matches.
+Match WhereMatches(const Value& value, std::int64_t wanted) {
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+        return *integer == wanted ? Match::Yes : Match::No;
+    }
+    SqlNumber number;
+    if (!ValueNumber(value, number)) {
+        return Match::Mismatch;
+    }
+    return !number.null && number.value == static_cast<double>(wanted) ? Match::Yes : Match::No;
+}
+
+struct PartRun {
+    const SelectPart* part = nullptr;
+    std::size_t table = 0;  // index into the distinct tables
+    std::ptrdiff_t where_column = -1;
+    bool ordered = false;
+    BoundExpr order;
+    TopRows kept;
+
+    PartRun(const SelectPart& select, std::size_t limit)
+        : part(&select),
+          ordered(select.order != nullptr),
+          kept(limit, select.order != nullptr, select.descending) {}
+};
+
+struct TableRun {
+    std::string name;  // as the first part naming it wrote it
+    std::vector<Column> columns;
+};
+
+// Resolves names and checks the parts fit together before any row is read.
+bool Prepare(const Query& query, TableScanner& scanner, std::vector<TableRun>& tables,
+             std::vector<PartRun>& parts, SqlError& error) {
+    for (const SelectPart& select : query.parts) {
+        std::size_t table = 0;
+        while (table < tables.size() && !SameName(tables[table].name, select.table)) {
+            ++table;
+        }
+        if (table == tables.size()) {
+            auto columns = scanner.TableColumns(select.table);
+            if (!columns) {
+                error = MakeSqlError(select.table_position, "错误", "找不到表 " + select.table);
+                return false;
+            }
+            tables.push_back(TableRun{select.table, std::move(*columns)});
+        }
+        const std::vector<Column>& columns = tables[table].columns;
+        if (!parts.empty() && columns.size() != tables[parts.front().table].columns.size()) {
+            error = MakeSqlError(select.position, "错误",
+                                 "UNION ALL 各部分的列数不同（" +
+                                     std::to_string(tables[parts.front().table].columns.size()) +
+                                     " 与 " + std::to_string(columns.size()) + "）");
+            return false;
+        }
+        const std::size_t limit =
+            select.top ? static_cast<std::size_t>(std::max<std::int64_t>(*select.top, 0))
+                       : std::numeric_limits<std::size_t>::max();
+        PartRun& part = parts.emplace_back(select, limit);
+        part.table = table;
+        if (select.where_column) {
+            part.where_column = FindColumn(columns, *select.where_column);
+            if (part.where_column < 0) {
+                error =
+                    MakeSqlError(select.where_position, "错误", "找不到列 " + *select.where_column);
+                return false;
+            }
+            const ColumnType type = columns[static_cast<std::size_t>(part.where_column)].type;
+            if (type == ColumnType::Binary || type == ColumnType::Ole || type == ColumnType::Guid) {
+                error = MakeSqlError(select.where_position, "类型不匹配",
+                                     "列 " + *select.where_column + " 不能与数字比较");
+                return false;
+            }
+        }
+        if (part.ordered && !part.order.Bind(*select.order, columns, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Offers one row to a part; false with `error` when a field is of the wrong type.
+bool Offer(PartRun& part, const Row& row, std::uint64_t scan_index, JetRnd& rnd, SqlError& error) {
+    if (part.where_column >= 0) {
+        const auto column = static_cast<std::size_t>(part.where_column);
+        const Match match =
+            column < row.size() ? WhereMatches(row[column], part.part->where_value) : Match::No;
+        if (match == Match::Mismatch) {
+            error = MakeSqlError(part.part->where_position, "类型不匹配",
+                                 "列 " + *part.part->where_column + " 的值不是数字");
+            return false;
+        }
+        if (match == Match::No) {
+            return true;
+        }
+    }
+    SortKey key;
+    key.scan_index = scan_index;
+    if (part.ordered) {
+        SqlNumber number;
+        if (!part.order.Evaluate(row, rnd, number, error)) {
+            return false;
+        }
+        // NaN (inf - inf) has no place in an order; it goes with NULL.
+        key.null = number.null || std::isnan(number.value);
+        key.value = key.null ? 0.0 : number.value;
+    }
+    if (part.kept.Admits(key)) {
+        part.kept.Add(key, row);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RunQuery(const Query& query, TableScanner& scanner, QueryResult& result, SqlError& error) {
+    if (query.parts.empty()) {
+        error = MakeSqlError(0, "错误", "查询为空");
+        return false;
+    }
+    std::vector<TableRun> tables;
+    std::vector<PartRun> parts;
+    parts.reserve(query.parts.size());
+    if (!Prepare(query, scanner, tables, parts, error)) {
+        return false;
+    }
+    // One generator for the whole run: Rnd with a positive argument continues from
+    // the previous call, in the order rows reach the parts.
+    JetRnd rnd;
+    for (std::size_t table = 0; table < tables.size(); ++table) {
+        std::vector<PartRun*> readers;
+        for (PartRun& part : parts) {
+            if (part.table == table) {
+                readers.push_back(&part);
+            }
+        }
+        std::uint64_t scan_index = 0;
+        bool failed = false;
+        std::string scan_error;
+        const bool scanned = scanner.Scan(
+            tables[table].name,
+            [&](const Row& row) {
+                // Scan cannot be stopped; after a failure the remaining rows are skipped.
+                if (failed) {
+                    return;
+                }
+                for (PartRun* part : readers) {
+                    if (!Offer(*part, row, scan_index, rnd, error)) {
+                        failed = true;
+                        return;
+                    }
+                }
+                ++scan_index;
+            },
+            scan_error);
+        if (failed) {
+            return false;
+        }
+        if (!scanned) {
+            error = SqlError{
+                0, scan_error.empty() ? "读表 " + tables[table].name + " 失败" : scan_error};
+            return false;
+        }
+    }
+    QueryResult built;
+    built.columns = tables[parts.front().table].columns;
+    for (PartRun& part : parts) {
+        std::vector<Row> rows = part.kept.Take();
+        built.rows.insert(built.rows.end(), std::make_move_iterator(rows.begin()),
+                          std::make_move_iterator(rows.end()));
+    }
+    result = std::move(built);
+    return true;
+}
+
+}  // namespace mx::db
