@@ -1,0 +1,341 @@
+#include "db/jet4_table.h"
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace mx::db::jet4 {
+namespace {
+
+constexpr std::size_t kColumnsAt = 63;
+constexpr std::size_t kColumnEntry = 25;
+constexpr std::uint16_t kGeneralSortOrder = 0x0409;
+constexpr std::uint8_t kFlagFixed = 0x01;
+constexpr std::uint8_t kFlagNullable = 0x02;
+constexpr std::size_t kMaxColumns = 255;
+constexpr std::size_t kMaxNameChars = 64;
+
+std::uint16_t FixedWidth(std::uint8_t type) {
+    switch (type) {
+        case kTypeByte:
+            return 1;
+        case kTypeInt:
+            return 2;
+        case kTypeLong:
+            return 4;
+        case kTypeDouble:
+        case kTypeDateTime:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
+std::uint8_t TypeCode(WriteType type) {
+    switch (type) {
+        case WriteType::Byte:
+            return kTypeByte;
+        case WriteType::Int:
+            return kTypeInt;
+        case WriteType::Long:
+            return kTypeLong;
+        case WriteType::Double:
+            return kTypeDouble;
+        case WriteType::DateTime:
+            return kTypeDateTime;
+        case WriteType::Text:
+            return kTypeText;
+        case WriteType::Memo:
+            return kTypeMemo;
+    }
+    return kTypeLong;
+}
+
+// Access compares names without regard to case; ASCII folding covers the names in use.
+std::string FoldCase(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
+bool CheckName(const std::string& what, const std::string& name, std::string& ucs2,
+               std::string& error) {
+    if (name.empty()) {
+        error = what + " has an empty name";
+        return false;
+    }
+    if (!Utf8ToUcs2Le(name, ucs2)) {
+        error = what + " name is not valid UTF-8";
+        return false;
+    }
+    if (ucs2.size() / 2 > kMaxNameChars) {
+        error = what + " '" + name + "': name longer than 64 characters";
+        return false;
+    }
+    return true;
+}
+
+// Stores a fixed-width value; false when the value is of the wrong kind or out of range.
+bool PutFixed(const ColumnSpec& column, const WriteValue& value, std::string& row, std::size_t at,
+              std::string& error) {
+    if (column.type == kTypeDouble || column.type == kTypeDateTime) {
+        double number = 0;
+        if (const auto* d = std::get_if<double>(&value)) {
+            number = *d;
+        } else if (const auto* i = std::get_if<std::int64_t>(&value)) {
+            number = static_cast<double>(*i);
+        } else {
+            error = "expects a number, got text";
+            return false;
+        }
+        if (!std::isfinite(number)) {
+            error = "cannot store an infinite or NaN number";
+            return false;
+        }
+        PutF64(row, at, number);
+        return true;
+    }
+    const auto* integer = std::get_if<std::int64_t>(&value);
+    if (integer == nullptr) {
+        error = std::holds_alternative<double>(value) ? "expects an integer, got a double"
+                                                      : "expects an integer, got text";
+        return false;
+    }
+    std::int64_t low = std::numeric_limits<std::int32_t>::min();
+    std::int64_t high = std::numeric_limits<std::int32_t>::max();
+    if (column.type == kTypeByte) {
+        low = 0;
+        high = 255;
+    } else if (column.type == kTypeInt) {
+        low = std::numeric_limits<std::int16_t>::min();
+        high = std::numeric_limits<std::int16_t>::max();
+    }
+    if (*integer < low || *integer > high) {
+        error = "value " + std::to_string(*integer) + " out of range " + std::to_string(low) +
+                ".." + std::to_string(high);
+        return false;
+    }
+    const auto bits = static_cast<std::uint32_t>(*integer);
+    if (column.type == kTypeByte) {
+        PutU8(row, at, static_cast<std::uint8_t>(bits));
+    } else if (column.type == kTypeInt) {
+        PutU16(row, at, static_cast<std::uint16_t>(bits));
+    } else {
+        PutU32(row, at, bits);
+    }
+    return true;
+}
+
+bool TextData(const ColumnSpec& column, const WriteValue& value, std::string& data,
+              std::string& error) {
+    const auto* text = std::get_if<std::string>(&value);
+    if (text == nullptr) {
+        error = "expects text, got a number";
+        return false;
+    }
+    if (column.type == kTypeOle) {
+        error = "only NULL is stored in an OLE column";
+        return false;
+    }
+    if (!Utf8ToUcs2Le(*text, data)) {
+        error = "text is not valid UTF-8";
+        return false;
+    }
+    if (column.type == kTypeText && data.size() > column.size) {
+        error = "text of " + std::to_string(data.size() / 2) + " characters exceeds the size " +
+                std::to_string(column.size / 2);
+        return false;
+    }
+    if (column.type == kTypeMemo && data.size() > kMaxMemoBytes) {
+        error = "memo longer than 16 MB";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<ColumnDecl> DeclareColumns(const std::vector<WriteColumn>& columns) {
+    std::vector<ColumnDecl> decls;
+    decls.reserve(columns.size());
+    for (const WriteColumn& column : columns) {
+        decls.push_back({column.name, TypeCode(column.type), column.text_chars});
+    }
+    return decls;
+}
+
+bool MakeTableSpec(const std::string& name, const std::vector<ColumnDecl>& columns, bool system,
+                   TableSpec& spec, std::string& error) {
+    spec = TableSpec{};
+    spec.name = name;
+    spec.system = system;
+    std::string ucs2;
+    if (!CheckName("table", name, ucs2, error)) {
+        return false;
+    }
+    const std::string where = "table '" + name + "'";
+    if (columns.empty() || columns.size() > kMaxColumns) {
+        error = where + ": a table needs 1 to 255 columns";
+        return false;
+    }
+    std::set<std::string> seen;
+    for (const ColumnDecl& decl : columns) {
+        ColumnSpec column;
+        column.name = decl.name;
+        column.type = decl.type;
+        if (!CheckName(where + ": column", decl.name, column.ucs2_name, error)) {
+            return false;
+        }
+        if (!seen.insert(FoldCase(decl.name)).second) {
+            error = where + ": duplicate column '" + decl.name + "'";
+            return false;
+        }
+        column.size = FixedWidth(decl.type);
+        column.fixed = column.size != 0;
+        if (decl.type == kTypeText) {
+            if (decl.text_chars < 1 || decl.text_chars > 255) {
+                error = where + ": text column '" + decl.name + "' needs a size of 1 to 255";
+                return false;
+            }
+            column.size = static_cast<std::uint16_t>(2 * decl.text_chars);
+        }
+        if (column.fixed) {
+            column.fixed_offset = static_cast<std::uint16_t>(spec.fixed_bytes);
+            spec.fixed_bytes += column.size;
+        } else {
+            column.var_index = static_cast<std::uint16_t>(spec.var_count++);
+        }
+        spec.columns.push_back(std::move(column));
+    }
+    return true;
+}
+
+bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, PageFile& file,
+               RowPacker& lval, std::string& row, std::string& error) {
+    const std::size_t count = table.columns.size();
+    if (values.size() != count) {
+        error = "has " + std::to_string(values.size()) + " values for " + std::to_string(count) +
+                " columns";
+        return false;
+    }
+    const std::size_t mask_bytes = (count + 7) / 8;
+    std::string mask(mask_bytes, '\0');
+    row.assign(2 + table.fixed_bytes, '\0');
+    PutU16(row, 0, static_cast<std::uint16_t>(count));
+    std::vector<std::string> var_data(table.var_count);
+    std::vector<bool> is_memo(table.var_count, false);
+    std::size_t size = row.size() + mask_bytes;
+    if (table.var_count > 0) {
+        size += 2 + 2 * table.var_count + 2;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const ColumnSpec& column = table.columns[i];
+        const WriteValue& value = values[i];
+        if (std::holds_alternative<std::monostate>(value)) {
+            continue;
+        }
+        mask[i / 8] = static_cast<char>(mask[i / 8] | (1 << (i % 8)));
+        std::string column_error;
+        bool ok = true;
+        if (column.fixed) {
+            ok = PutFixed(column, value, row, 2 + column.fixed_offset, column_error);
+        } else {
+            std::string& data = var_data[column.var_index];
+            ok = TextData(column, value, data, column_error);
+            is_memo[column.var_index] = column.type == kTypeMemo;
+            size += column.type == kTypeMemo ? 12 : data.size();
+        }
+        if (!ok) {
+            error = "column '" + column.name + "': " + column_error;
+            return false;
+        }
+    }
+    // Short memo data stays in the row while it has room; the rest goes to long-value pages.
+    std::vector<bool> inline_memo(table.var_count, false);
+    for (std::size_t v = 0; v < table.var_count; ++v) {
+        if (is_memo[v] && var_data[v].size() <= kMaxInlineMemo &&
+            size + var_data[v].size() <= kMaxDataRow) {
+            inline_memo[v] = true;
+            size += var_data[v].size();
+        }
+    }
+    if (size > kMaxDataRow) {
+        error = "row of " + std::to_string(size) + " bytes is too long for a page (at most " +
+                std::to_string(kMaxDataRow) + "); store long texts in memo columns";
+        return false;
+    }
+    if (table.var_count == 0) {
+        row += mask;
+        return true;
+    }
+    std::vector<std::uint16_t> offsets(table.var_count);
+    for (std::size_t v = 0; v < table.var_count; ++v) {
+        offsets[v] = static_cast<std::uint16_t>(row.size());
+        if (!is_memo[v]) {
+            row += var_data[v];
+        } else if (inline_memo[v]) {
+            row += InlineLongValue(var_data[v]);
+        } else {
+            row += StoreLongValue(file, lval, var_data[v]);
+        }
+    }
+    AppendU16(row, static_cast<std::uint16_t>(row.size()));  // end of the variable data
+    for (std::size_t v = table.var_count; v-- > 0;) {
+        AppendU16(row, offsets[v]);
+    }
+    AppendU16(row, static_cast<std::uint16_t>(table.var_count));
+    row += mask;
+    return true;
+}
+
+bool TableDefinitionPage(const TableSpec& table, std::uint32_t row_count, std::uint32_t usage_map,
+                         std::uint32_t free_map, std::string& page, std::string& error) {
+    const std::size_t count = table.columns.size();
+    std::size_t length = kColumnsAt + kColumnEntry * count + 2;
+    for (const ColumnSpec& column : table.columns) {
+        length += 2 + column.ucs2_name.size();
+    }
+    if (length > kPageSize) {
+        error = "table '" + table.name + "': definition too large for one page (shorten names)";
+        return false;
+    }
+    page.assign(kPageSize, '\0');
+    PutU8(page, 0, kPageTableDef);
+    PutU8(page, 1, 0x01);
+    PutU16(page, 2, static_cast<std::uint16_t>(kPageSize - length - 8));
+    PutU32(page, 8, static_cast<std::uint32_t>(length));
+    PutU32(page, 16, row_count);
+    PutU8(page, 40, table.system ? 0x53 : 0x4E);
+    PutU16(page, 41, static_cast<std::uint16_t>(count));
+    PutU16(page, 43, static_cast<std::uint16_t>(table.var_count));
+    PutU16(page, 45, static_cast<std::uint16_t>(count));
+    PutU32(page, 55, usage_map);
+    PutU32(page, 59, free_map);
+    std::size_t at = kColumnsAt;
+    for (std::size_t i = 0; i < count; ++i, at += kColumnEntry) {
+        const ColumnSpec& column = table.columns[i];
+        PutU8(page, at, column.type);
+        PutU16(page, at + 5, static_cast<std::uint16_t>(i));
+        PutU16(page, at + 7, column.var_index);
+        PutU16(page, at + 9, static_cast<std::uint16_t>(i));
+        if (column.type == kTypeText || column.type == kTypeMemo) {
+            PutU16(page, at + 11, kGeneralSortOrder);
+        }
+        PutU8(page, at + 15, column.fixed ? kFlagFixed | kFlagNullable : kFlagNullable);
+        PutU16(page, at + 21, column.fixed_offset);
+        PutU16(page, at + 23, column.size);
+    }
+    for (const ColumnSpec& column : table.columns) {
+        PutU16(page, at, static_cast<std::uint16_t>(column.ucs2_name.size()));
+        page.replace(at + 2, column.ucs2_name.size(), column.ucs2_name);
+        at += 2 + column.ucs2_name.size();
+    }
+    PutU16(page, at, 0xFFFF);
+    return true;
+}
+
+}  // namespace mx::db::jet4
