@@ -26,9 +26,8 @@ float JetRnd::Next(double x) {
     }
     if (single != 0.0f) {
         seed_ = Step(seed_);
-        last_ = static_cast<float>(seed_) / 16777216.0f;
     }
-    return last_;
+    return static_cast<float>(seed_) / 16777216.0f;
 }
 
 }  // namespace mx::db

@@ -10,8 +10,9 @@ class JetRnd {
     float Next(double x);
 
   private:
+    // The last value is the state over 2^24, so x = 0 needs nothing else; before any
+    // draw it gives 0x50000 / 2^24, as the engine does.
     std::uint32_t seed_ = 0x50000;
-    float last_ = 0.0f;
 };
 
 }  // namespace mx::db
