@@ -1,11 +1,12 @@
 #pragma once
 // The pseudo-random generator of the paper seeds, behind a seam so tests can fix it.
 #include <cstdint>
+#include <random>
 
 namespace mx {
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     // Seeds the generator afresh from the clock.
     virtual void ReseedFromClock() = 0;
@@ -15,12 +16,13 @@ public:
 
 // std::mt19937 seeded from the high-resolution clock on every reseed.
 class ClockSeededRandom final : public RandomSource {
-public:
+  public:
     void ReseedFromClock() override;
+    // Bounds given the wrong way round are taken the right way round.
     std::int32_t Draw(std::int32_t low, std::int32_t high) override;
 
-private:
-    std::uint64_t state_ = 0;
+  private:
+    std::mt19937 engine_;
 };
 
 }  // namespace mx

@@ -1,0 +1,152 @@
+#include "core/date_time.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace mx {
+
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr std::int64_t kMillisecondsPerDay = kSecondsPerDay * 1000;
+// 1970-01-01 is day 25569 of the OLE scale.
+constexpr std::int64_t kUnixEpochDay = 25569;
+// Far beyond the OLE calendar (years 100..9999) yet small enough that milliseconds fit.
+constexpr double kDayLimit = 1e10;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+}  // namespace
+
+std::int64_t DaysFromCivil(int year, int month, int day) {
+    // Howard Hinnant's days_from_civil, on 64 bits, after carrying the month over.
+    const std::int64_t month_index = std::int64_t{month} - 1;
+    std::int64_t y = year + FloorDiv(month_index, 12);
+    const std::int64_t m = month_index - FloorDiv(month_index, 12) * 12 + 1;
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = FloorDiv(y, 400);
+    const std::int64_t year_of_era = y - era * 400;
+    const std::int64_t day_of_year = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5;
+    const std::int64_t day_of_era =
+        year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+    const std::int64_t unix_days = era * 146097 + day_of_era - 719468;
+    return unix_days + kUnixEpochDay + (std::int64_t{day} - 1);
+}
+
+CivilTime CivilFromDays(std::int64_t days) {
+    const std::int64_t z = days - kUnixEpochDay + 719468;
+    const std::int64_t era = FloorDiv(z, 146097);
+    const std::int64_t day_of_era = z - era * 146097;
+    const std::int64_t year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const std::int64_t day_of_year =
+        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const std::int64_t shifted_month = (5 * day_of_year + 2) / 153;
+    const std::int64_t month = shifted_month < 10 ? shifted_month + 3 : shifted_month - 9;
+    CivilTime civil;
+    civil.year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
+    civil.month = static_cast<int>(month);
+    civil.day = static_cast<int>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
+    return civil;
+}
+
+std::int64_t SerialMilliseconds(DateTime when) {
+    if (std::isnan(when))
+        return 0;
+    if (when > kDayLimit)
+        when = kDayLimit;
+    if (when < -kDayLimit)
+        when = -kDayLimit;
+    // The whole day and the time of day are taken apart before scaling, so the time of
+    // day keeps all its precision and rounds to the millisecond it was meant to be.
+    const double day = std::trunc(when);
+    const double fraction = std::fabs(when - day);
+    return static_cast<std::int64_t>(day) * kMillisecondsPerDay +
+           std::llround(fraction * static_cast<double>(kMillisecondsPerDay));
+}
+
+DateTime FromSerialMilliseconds(std::int64_t milliseconds) {
+    const std::int64_t day = FloorDiv(milliseconds, kMillisecondsPerDay);
+    const std::int64_t time_of_day = milliseconds - day * kMillisecondsPerDay;
+    // One division, so a whole-second time gives the same value as MakeDateTime.
+    const double fraction =
+        static_cast<double>(time_of_day) / static_cast<double>(kMillisecondsPerDay);
+    const auto whole = static_cast<double>(day);
+    return day >= 0 ? whole + fraction : whole - fraction;
+}
+
+CivilTime SplitDateTime(DateTime when) {
+    const std::int64_t seconds = FloorDiv(SerialMilliseconds(when) + 500, 1000);
+    const std::int64_t day = FloorDiv(seconds, kSecondsPerDay);
+    const std::int64_t time_of_day = seconds - day * kSecondsPerDay;
+    CivilTime civil = CivilFromDays(day);
+    civil.hour = static_cast<int>(time_of_day / 3600);
+    civil.minute = static_cast<int>(time_of_day / 60 % 60);
+    civil.second = static_cast<int>(time_of_day % 60);
+    return civil;
+}
+
+DateTime MakeDateTime(int year, int month, int day, int hour, int minute, int second) {
+    const std::int64_t seconds = DaysFromCivil(year, month, day) * kSecondsPerDay +
+                                 std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;
+    return FromSerialMilliseconds(seconds * 1000);
+}
+
+DateTime AddMinutes(DateTime when, double minutes) {
+    const DateTime sum = when + minutes / 1440.0;
+    if (when >= 0 && sum >= 0)
+        return sum;
+    // Before day 0 the fraction runs the other way, so the sum of raw values would move
+    // the time of day backwards; there the minutes go through the straight time line.
+    if (std::isnan(sum))
+        return sum;
+    const double milliseconds = std::clamp(minutes * 60000.0, -1e18, 1e18);
+    return FromSerialMilliseconds(SerialMilliseconds(when) + std::llround(milliseconds));
+}
+
+std::int64_t SecondsBetween(DateTime later, DateTime earlier) {
+    // Each time is first rounded to its millisecond: the difference of two whole-second
+    // times is then an exact count, where (later - earlier) * 86400 can land just below it.
+    return (SerialMilliseconds(later) - SerialMilliseconds(earlier)) / 1000;
+}
+
+bool IsBefore(DateTime a, DateTime b) {
+    return SerialMilliseconds(a) < SerialMilliseconds(b);
+}
+
+std::string DateTimeText(DateTime when) {
+    if (!std::isfinite(when))
+        return "";
+    const CivilTime civil = SplitDateTime(when);
+    std::array<char, 64> buffer{};
+    int length = 0;
+    if (civil.hour == 0 && civil.minute == 0 && civil.second == 0) {
+        length = std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02d", civil.year,
+                               civil.month, civil.day);
+    } else {
+        length =
+            std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02d %02d:%02d:%02d", civil.year,
+                          civil.month, civil.day, civil.hour, civil.minute, civil.second);
+    }
+    return length > 0 ? std::string(buffer.data(), static_cast<std::size_t>(length)) : "";
+}
+
+DateTime SystemClock::Now() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return MakeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                        local.tm_min, local.tm_sec);
+}
+
+void FixedClock::AdvanceSeconds(std::int64_t seconds) {
+    now_ = FromSerialMilliseconds(SerialMilliseconds(now_) + seconds * 1000);
+}
+
+}  // namespace mx

@@ -1,0 +1,221 @@
+#include "core/date_time.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace mx {
+namespace {
+
+TEST(MakeDateTime, CountsDaysFromTheOleEpoch) {
+    const struct {
+        const char* name;
+        CivilTime civil;
+        DateTime value;
+    } cases[] = {
+        {"epoch", {1899, 12, 30, 0, 0, 0}, 0.0},
+        {"1900-01-01", {1900, 1, 1, 0, 0, 0}, 2.0},
+        {"1900-03-01", {1900, 3, 1, 0, 0, 0}, 61.0},
+        {"leap day 2000", {2000, 2, 29, 0, 0, 0}, 36585.0},
+        {"2024-01-01", {2024, 1, 1, 0, 0, 0}, 45292.0},
+        {"noon", {2024, 1, 1, 12, 0, 0}, 45292.5},
+        {"six in the morning of day 0", {1899, 12, 30, 6, 0, 0}, 0.25},
+        {"day before the epoch", {1899, 12, 29, 0, 0, 0}, -1.0},
+        // Before day 0 the fraction still counts forward from midnight.
+        {"six in the morning before the epoch", {1899, 12, 29, 6, 0, 0}, -1.25},
+        {"evening before the epoch", {1899, 12, 29, 18, 0, 0}, -1.75},
+        {"1800-01-01", {1800, 1, 1, 0, 0, 0}, -36522.0},
+        {"first OLE day", {100, 1, 1, 0, 0, 0}, -657434.0},
+        {"last OLE day", {9999, 12, 31, 0, 0, 0}, 2958465.0},
+        {"month carries over", {2023, 13, 1, 0, 0, 0}, 45292.0},
+        {"day carries over", {2023, 12, 32, 0, 0, 0}, 45292.0},
+        {"hours carry over", {2023, 12, 31, 24, 0, 0}, 45292.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CivilTime& t = c.civil;
+        EXPECT_EQ(MakeDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second), c.value);
+    }
+}
+
+TEST(MakeDateTime, WholeSecondsMatchTheDayFraction) {
+    EXPECT_EQ(MakeDateTime(2024, 5, 6, 7, 8, 9), 45418.0 + (7 * 3600 + 8 * 60 + 9) / 86400.0);
+}
+
+TEST(CivilFromDays, InvertsDaysFromCivil) {
+    // Every day of four centuries on both sides of the epoch, leap rules included.
+    for (std::int64_t days = -80000; days <= 80000; ++days) {
+        const CivilTime civil = CivilFromDays(days);
+        ASSERT_EQ(DaysFromCivil(civil.year, civil.month, civil.day), days) << days;
+        ASSERT_GE(civil.month, 1);
+        ASSERT_LE(civil.month, 12);
+        ASSERT_GE(civil.day, 1);
+        ASSERT_LE(civil.day, 31);
+    }
+    const CivilTime leap = CivilFromDays(36585);
+    EXPECT_EQ(leap.year, 2000);
+    EXPECT_EQ(leap.month, 2);
+    EXPECT_EQ(leap.day, 29);
+}
+
+TEST(SplitDateTime, ReturnsWhatMakeDateTimeTook) {
+    const CivilTime times[] = {
+        {2024, 1, 1, 0, 0, 0},   {2024, 1, 1, 23, 59, 59},   {1899, 12, 29, 6, 0, 0},
+        {1899, 12, 30, 0, 0, 1}, {1899, 12, 29, 23, 59, 59}, {1850, 7, 4, 13, 14, 15},
+        {100, 1, 1, 0, 0, 1},    {9999, 12, 31, 23, 59, 59},
+    };
+    for (const auto& t : times) {
+        SCOPED_TRACE(
+            DateTimeText(MakeDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second)));
+        const CivilTime back =
+            SplitDateTime(MakeDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second));
+        EXPECT_EQ(back.year, t.year);
+        EXPECT_EQ(back.month, t.month);
+        EXPECT_EQ(back.day, t.day);
+        EXPECT_EQ(back.hour, t.hour);
+        EXPECT_EQ(back.minute, t.minute);
+        EXPECT_EQ(back.second, t.second);
+    }
+}
+
+TEST(DateTimeText, WritesDateAndTimeOfDay) {
+    const struct {
+        const char* name;
+        DateTime value;
+        std::string text;
+    } cases[] = {
+        {"epoch", 0.0, "1899-12-30"},
+        {"midnight gives the date alone", 45292.0, "2024-01-01"},
+        {"noon", 45292.5, "2024-01-01 12:00:00"},
+        {"one second", MakeDateTime(2024, 1, 1, 0, 0, 1), "2024-01-01 00:00:01"},
+        {"before the epoch", -1.25, "1899-12-29 06:00:00"},
+        {"negative zero day", -0.25, "1899-12-30 06:00:00"},
+        {"nineteenth century", MakeDateTime(1800, 1, 1), "1800-01-01"},
+        {"year 100", -657434.0, "0100-01-01"},
+        {"rounds up to the next second", 45292.0 + 59.6 / 86400.0, "2024-01-01 00:01:00"},
+        {"rounds down", 45292.0 + 59.4 / 86400.0, "2024-01-01 00:00:59"},
+        {"rounds into the next day", 45292.0 + 86399.6 / 86400.0, "2024-01-02"},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), ""},
+        {"infinite", std::numeric_limits<double>::infinity(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DateTimeText(c.value), c.text);
+    }
+}
+
+TEST(AddMinutes, AddsMinutesAsDayFractions) {
+    const DateTime now = MakeDateTime(2024, 3, 10, 9, 15, 27);
+    EXPECT_EQ(AddMinutes(now, 45), now + 45 / 1440.0);
+    EXPECT_EQ(AddMinutes(now, 30), now + 30 / 1440.0);
+    EXPECT_EQ(DateTimeText(AddMinutes(now, 45)), "2024-03-10 10:00:27");
+    EXPECT_EQ(DateTimeText(AddMinutes(MakeDateTime(2024, 2, 28, 23, 50), 20)),
+              "2024-02-29 00:10:00");
+    EXPECT_EQ(DateTimeText(AddMinutes(now, -600)), "2024-03-09 23:15:27");
+}
+
+TEST(AddMinutes, StaysChronologicalBeforeTheEpoch) {
+    EXPECT_EQ(AddMinutes(-1.25, 60), MakeDateTime(1899, 12, 29, 7));
+    EXPECT_EQ(AddMinutes(MakeDateTime(1899, 12, 29, 23, 30), 60),
+              MakeDateTime(1899, 12, 30, 0, 30));
+    EXPECT_EQ(AddMinutes(0.25, -12 * 60), -1.75);
+    EXPECT_EQ(DateTimeText(AddMinutes(MakeDateTime(1850, 1, 1, 23, 0), 90)), "1850-01-02 00:30:00");
+}
+
+TEST(SecondsBetween, IsExactForWholeSecondTimes) {
+    // A deadline 45 minutes after a start, read against clock times made on their own,
+    // for starts spread over a whole day: (later - earlier) * 86400 truncated falls just
+    // short of the whole count for many of these.
+    const std::int64_t offsets[] = {0, 1, 59, 60, 125, 1799, 2699, 2700, 2701, 2760};
+    for (int start_second = 0; start_second < 86400; start_second += 7) {
+        const DateTime start = MakeDateTime(2024, 6, 1, 0, 0, start_second);
+        const DateTime deadline = AddMinutes(start, 45);
+        for (const std::int64_t offset : offsets) {
+            const DateTime now =
+                MakeDateTime(2024, 6, 1, 0, 0, start_second + static_cast<int>(offset));
+            ASSERT_EQ(SecondsBetween(deadline, now), 2700 - offset)
+                << start_second << "+" << offset;
+            ASSERT_EQ(SecondsBetween(now, deadline), offset - 2700)
+                << start_second << "+" << offset;
+        }
+    }
+}
+
+TEST(SecondsBetween, TruncatesTowardZero) {
+    const DateTime base = MakeDateTime(2024, 1, 1, 8);
+    const struct {
+        const char* name;
+        DateTime later;
+        DateTime earlier;
+        std::int64_t seconds;
+    } cases[] = {
+        {"equal", base, base, 0},
+        {"one and a half seconds", base + 1.6 / 86400, base, 1},
+        {"minus one and a half seconds", base, base + 1.6 / 86400, -1},
+        {"under a second", base + 0.9 / 86400, base, 0},
+        {"a day", base + 1, base, 86400},
+        {"across the epoch", MakeDateTime(1899, 12, 30, 0, 0, 30),
+         MakeDateTime(1899, 12, 29, 23, 59, 30), 60},
+        {"before the epoch", -1.25, -1.75, -43200},
+        {"centuries", MakeDateTime(2000, 1, 1), MakeDateTime(1800, 1, 1), 6311347200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SecondsBetween(c.later, c.earlier), c.seconds);
+    }
+}
+
+TEST(IsBefore, ComparesChronologically) {
+    const struct {
+        const char* name;
+        DateTime a;
+        DateTime b;
+        bool before;
+    } cases[] = {
+        {"earlier day", 1.0, 2.0, true},
+        {"later day", 2.0, 1.0, false},
+        {"equal", 45292.5, 45292.5, false},
+        {"one second earlier", MakeDateTime(2024, 1, 1, 0, 0, 0), MakeDateTime(2024, 1, 1, 0, 0, 1),
+         true},
+        // -1.25 is six in the morning, -1.5 noon of the same day.
+        {"morning before noon before the epoch", -1.25, -1.5, true},
+        {"noon after morning before the epoch", -1.5, -1.25, false},
+        {"the two names of a time on day 0", -0.5, 0.5, false},
+        {"the two names reversed", 0.5, -0.5, false},
+        {"evening before the epoch", -1.75, 0.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsBefore(c.a, c.b), c.before);
+    }
+}
+
+TEST(SystemClock, GivesWholeSecondsOfThisCentury) {
+    const DateTime now = SystemClock{}.Now();
+    EXPECT_EQ(SerialMilliseconds(now) % 1000, 0);
+    EXPECT_TRUE(IsBefore(MakeDateTime(2000, 1, 1), now));
+    EXPECT_TRUE(IsBefore(now, MakeDateTime(2100, 1, 1)));
+}
+
+TEST(FixedClock, ShowsWhatItWasSetTo) {
+    const DateTime start = MakeDateTime(2024, 1, 1, 10, 0, 0);
+    FixedClock clock(start);
+    EXPECT_EQ(clock.Now(), start);
+    clock.AdvanceSeconds(2700);
+    EXPECT_EQ(clock.Now(), AddMinutes(start, 45));
+    clock.AdvanceSeconds(-2701);
+    EXPECT_EQ(DateTimeText(clock.Now()), "2024-01-01 09:59:59");
+    clock.Set(-1.25);
+    clock.AdvanceSeconds(3600);
+    EXPECT_EQ(clock.Now(), MakeDateTime(1899, 12, 29, 7));
+}
+
+TEST(SerialMilliseconds, NotANumberGivesZero) {
+    EXPECT_EQ(SerialMilliseconds(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(SecondsBetween(std::numeric_limits<double>::quiet_NaN(), 0.0), 0);
+}
+
+}  // namespace
+}  // namespace mx
