@@ -3,7 +3,6 @@
 
 #include <locale.h>
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>

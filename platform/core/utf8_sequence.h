@@ -18,11 +18,17 @@ inline Utf8Sequence ReadUtf8Sequence(const unsigned char* bytes, std::size_t ava
     if (lead < 0x80)
         return {1, lead};
     if ((lead & 0xE0) == 0xC0) {
-        length = 2, min_value = 0x80, value = lead & 0x1Fu;
+        length = 2;
+        min_value = 0x80;
+        value = lead & 0x1Fu;
     } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, min_value = 0x800, value = lead & 0x0Fu;
+        length = 3;
+        min_value = 0x800;
+        value = lead & 0x0Fu;
     } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, min_value = 0x10000, value = lead & 0x07u;
+        length = 4;
+        min_value = 0x10000;
+        value = lead & 0x07u;
     } else {
         return {};
     }
