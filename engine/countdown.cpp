@@ -1,0 +1,29 @@
+#include "engine/countdown.h"
+
+#include "core/number_text.h"
+#include "engine/program.h"
+#include "toolkit/toolkit.h"
+
+namespace mx {
+
+std::string CountdownText(std::int64_t seconds_left) {
+    // C++ division and remainder both truncate toward zero, so the seconds carry the
+    // sign of the difference, as the display always showed past the deadline.
+    return NumberText(seconds_left / 60) + ":" + NumberText(seconds_left % 60);
+}
+
+void StartCountdown(Program& program) {
+    program.toolkit.SetInt(program.controls.时钟1, tk::prop::kTimerPeriod, kTickPeriodMs);
+}
+
+void StopCountdown(Program& program) {
+    program.toolkit.SetInt(program.controls.时钟1, tk::prop::kTimerPeriod, 0);
+}
+
+void OnTimerTick(Program& program) {
+    const std::int64_t left = SecondsBetween(program.Deadline, program.clock.Now());
+    program.toolkit.SetText(program.controls.标签时间, tk::prop::kLabelCaption,
+                            CountdownText(left));
+}
+
+}  // namespace mx

@@ -1,0 +1,21 @@
+#pragma once
+// The countdown: the time left until Deadline in 标签时间, refreshed every second by
+// 时钟1. It only displays; running out of time changes nothing else.
+#include <cstdint>
+#include <string>
+
+namespace mx {
+
+struct Program;
+
+constexpr int kTickPeriodMs = 1000;
+
+// Minutes and seconds, unpadded, both truncated toward zero and carrying the sign of
+// the difference: 125 -> "2:5", 0 -> "0:0", -61 -> "-1:-1".
+std::string CountdownText(std::int64_t seconds_left);
+
+void StartCountdown(Program& program);
+void StopCountdown(Program& program);
+void OnTimerTick(Program& program);
+
+}  // namespace mx

@@ -1,0 +1,98 @@
+#include "engine/paper.h"
+
+#include "core/number_text.h"
+#include "engine/program.h"
+#include "toolkit/toolkit.h"
+
+namespace mx {
+
+namespace {
+constexpr std::int32_t kSeedDraws = 10000000;
+}  // namespace
+
+PaperSeeds DrawPaperSeeds(RandomSource& random) {
+    PaperSeeds seeds{};
+    for (double& seed : seeds) {
+        random.ReseedFromClock();
+        seed = random.Draw(1, kSeedDraws) / static_cast<double>(kSeedDraws);
+    }
+    return seeds;
+}
+
+std::int32_t ProfileOf(const std::string& ksmode) {
+    if (ksmode == "km1")
+        return kProfileKm1;
+    if (ksmode == "km4")
+        return kProfileKm4;
+    return 0;
+}
+
+int ProfileMinutes(std::int32_t profile) {
+    if (profile == kProfileKm1)
+        return 45;
+    if (profile == kProfileKm4)
+        return 30;
+    return 0;
+}
+
+int ProfileQuestionCount(std::int32_t profile) {
+    return profile == kProfileKm1 ? 100 : 50;
+}
+
+std::string PaperSql(std::int32_t profile, const PaperSeeds& seeds) {
+    // The blanks inside are part of the statements the bank was always queried with.
+    if (profile == kProfileKm1) {
+        return "(SELECT top 40 * FROM shiti where type=0 ORDER BY Rnd(" + NumberText(seeds[0]) +
+               "-id)) union all (SELECT top 60 * FROM shiti where type=1   ORDER BY Rnd(" +
+               NumberText(seeds[1]) + "-id))";
+    }
+    if (profile == kProfileKm4) {
+        return "(SELECT top 20 * FROM shiti where type=0 ORDER BY Rnd(-(id+" +
+               NumberText(seeds[0]) +
+               "))) union all (SELECT top 25 * FROM shiti where type=1 ORDER BY Rnd(-(id+" +
+               NumberText(seeds[1]) +
+               "))) union all (SELECT top 5 * FROM shiti where type=2  ORDER BY Rnd(-(id+" +
+               NumberText(seeds[2]) + ")))";
+    }
+    return "";
+}
+
+std::string UnknownProfileMessage(const std::string& ksmode) {
+    return "题库配置 ksmode 的值“" + ksmode + "”无效，应为“km1”或“km4”。";
+}
+
+void LoadPaper(Program& program) {
+    tk::Toolkit& toolkit = program.toolkit;
+    const PaperSeeds seeds = DrawPaperSeeds(program.random);
+    const std::string path = program.directory + "/data.mdb";
+
+    program.数据库连接1.Connect(path, "");
+    program.记录集1.Bind(program.数据库连接1);
+    const bool config_read = program.记录集1.Open("select * from config", 1);
+
+    std::string ksmode;
+    std::string title;
+    program.记录集1.ReadText("ksmode", ksmode);
+    program.记录集1.ReadDateTime("explaindate", program.ExplainDate);
+    program.记录集1.ReadText("title", title);
+    toolkit.SetText(program.controls.考试, tk::prop::kWindowCaption, title);
+
+    const std::int32_t profile = ProfileOf(ksmode);
+    // A bank whose profile names neither exam would silently give a paper of its
+    // configuration row; say what was found. Not when the file itself could not be
+    // read: the database's own box has said so already.
+    if (profile == 0 && config_read)
+        toolkit.ShowMessage(UnknownProfileMessage(ksmode));
+
+    if (profile != 0) {
+        program.Deadline = AddMinutes(program.clock.Now(), ProfileMinutes(profile));
+        program.记录集1.Open(PaperSql(profile, seeds), 1);
+        program.ProfileCode = profile;
+    }
+    if (profile == kProfileKm4) {
+        toolkit.SetInt(program.controls.考试, tk::prop::kHeight, kKm4WindowHeight);
+        toolkit.SetInt(program.controls.分组框1, tk::prop::kHeight, kKm4SheetFrameHeight);
+    }
+}
+
+}  // namespace mx

@@ -1,0 +1,42 @@
+#pragma once
+// Paper generation: the exam profiles, the random seeds and the paper's SQL.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/random_source.h"
+
+namespace mx {
+
+struct Program;
+
+// The three fractions that order the three type groups of a paper.
+using PaperSeeds = std::array<double, 3>;
+
+// Three draws, each between 1 and 10000000 and divided by 10000000.0; the generator
+// is seeded afresh from the clock before each draw, not once for all three.
+PaperSeeds DrawPaperSeeds(RandomSource& random);
+
+// 1 for "km1", 4 for "km4" (exact, case-sensitive), 0 for anything else.
+std::int32_t ProfileOf(const std::string& ksmode);
+// The minutes a profile allows; 0 for an unknown profile.
+int ProfileMinutes(std::int32_t profile);
+// The count the scoring and the new-paper reset run over: 100 for "km1", else 50.
+int ProfileQuestionCount(std::int32_t profile);
+
+// The paper query of a profile, character for character as the database is asked;
+// "" for an unknown profile.
+std::string PaperSql(std::int32_t profile, const PaperSeeds& seeds);
+
+// What the user is told when config.ksmode names no profile.
+std::string UnknownProfileMessage(const std::string& ksmode);
+
+// The window and group-box heights of "km4", which leave room for two sheet rows.
+constexpr int kKm4WindowHeight = 478;
+constexpr int kKm4SheetFrameHeight = 73;
+
+// Reads the configuration, sets the caption, the deadline and the profile, and
+// opens 记录集1 on a freshly ordered paper.
+void LoadPaper(Program& program);
+
+}  // namespace mx
