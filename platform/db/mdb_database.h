@@ -1,0 +1,44 @@
+#pragma once
+// An opened, validated question-bank file: what a connection holds while it is open.
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/sql_query.h"
+
+namespace mx::db {
+
+class MdbFile;
+
+class Database final : public TableScanner {
+  public:
+    // Reads `path` whole into memory and checks it. Nothing, with a Chinese `error`
+    // naming the path, for a missing, unreadable, empty or malformed file; libmdb
+    // loops and crashes on malformed files stay in a fenced child process.
+    static std::shared_ptr<Database> Open(const std::string& path, std::string& error);
+    ~Database() override;
+
+    const std::string& Path() const { return path_; }
+    std::vector<std::string> TableNames() const;
+
+    std::optional<std::vector<Column>> TableColumns(std::string_view table) override;
+    bool Scan(std::string_view table, const std::function<void(const Row&)>& visit,
+              std::string& error) override;
+
+    Database(std::string path, std::unique_ptr<MdbFile> file);
+
+  private:
+    std::string path_;
+    std::unique_ptr<MdbFile> file_;
+};
+
+// How long the fenced check of a file of `size` bytes may take: a fixed allowance plus
+// time in proportion to the size (a whole read of the file happens in it).
+std::chrono::milliseconds CheckTimeLimit(std::size_t size);
+
+}  // namespace mx::db

@@ -1,0 +1,506 @@
+#include "db/mdb_file.h"
+
+// glib first: mdbtools.h includes it inside its own extern "C" block.
+#include <glib.h>
+#include <mdbtools.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "db/mdb_text.h"
+
+namespace mx::db {
+
+namespace {
+
+constexpr std::size_t kJet3PageSize = 2048;
+constexpr std::size_t kJet4PageSize = 4096;
+constexpr std::uint32_t kMemoInline = 0x80000000u;
+constexpr std::uint32_t kMemoOneRow = 0x40000000u;
+constexpr std::uint32_t kMemoLengthMask = 0x3FFFFFFFu;
+constexpr int kRowOffsetMask = 0x1FFF;
+
+std::string AsciiLower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+ColumnType TypeOf(int mdb_type) {
+    switch (mdb_type) {
+        case MDB_BOOL:
+            return ColumnType::Bool;
+        case MDB_BYTE:
+            return ColumnType::Byte;
+        case MDB_INT:
+            return ColumnType::Int;
+        case MDB_LONGINT:
+            return ColumnType::Long;
+        case MDB_MONEY:
+            return ColumnType::Money;
+        case MDB_FLOAT:
+            return ColumnType::Float;
+        case MDB_DOUBLE:
+            return ColumnType::Double;
+        case MDB_DATETIME:
+            return ColumnType::DateTime;
+        case MDB_BINARY:
+            return ColumnType::Binary;
+        case MDB_TEXT:
+            return ColumnType::Text;
+        case MDB_OLE:
+            return ColumnType::Ole;
+        case MDB_MEMO:
+            return ColumnType::Memo;
+        case MDB_REPID:
+            return ColumnType::Guid;
+        case MDB_NUMERIC:
+            return ColumnType::Numeric;
+        // BIGINT (0x13), extended date/time (0x14), attachments and multi-value
+        // fields (0x12): libmdb prints "unsupported data type" for these.
+        default:
+            return ColumnType::Unreadable;
+    }
+}
+
+std::uint32_t Le32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::uint16_t Le16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+template <typename T>
+T Raw(const unsigned char* p) {
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+// The cell's string, reused from the previous row when it already holds one.
+std::string& ReuseString(Value& cell) {
+    if (auto* text = std::get_if<std::string>(&cell)) {
+        text->clear();
+        return *text;
+    }
+    return cell.emplace<std::string>();
+}
+
+struct Table {
+    MdbTableDef* def = nullptr;
+    std::vector<Column> columns;
+};
+
+}  // namespace
+
+struct MdbFile::Impl {
+    std::string bytes;  // libmdb reads from this buffer; it must outlive the handle
+    MdbHandle* mdb = nullptr;
+    std::vector<MdbCatalogEntry*> tables;      // user tables, catalog order
+    std::map<MdbCatalogEntry*, Table> loaded;  // read on first use
+    std::size_t page_size = kJet4PageSize;
+    std::size_t page_count = 0;
+    bool jet3 = false;
+    int code_page = 1252;
+    std::vector<MdbField> fields = std::vector<MdbField>(MDB_MAX_COLS);
+    std::vector<unsigned char> visited;  // data pages met by the running scan
+    std::string scratch;                 // a memo's bytes before decoding
+
+    ~Impl() {
+        for (auto& [entry, table] : loaded) {
+            if (table.def != nullptr)
+                mdb_free_tabledef(table.def);
+        }
+        if (mdb != nullptr)
+            mdb_close(mdb);
+    }
+
+    Table* Find(std::string_view name, std::string& error);
+    bool ReadLongValue(const unsigned char* header, std::size_t size, std::string& out);
+    bool ReadLongValueRow(std::uint32_t page_row, const unsigned char** data, std::size_t* size);
+    bool Decode(const Column& column, const MdbColumn& col, const MdbField& field, Value& cell);
+};
+
+MdbFile::MdbFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+MdbFile::~MdbFile() = default;
+
+std::string CheckJetHeader(std::string_view bytes) {
+    if (bytes.size() < 0x20)
+        return "文件太短，不是 Access 数据库";
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const bool magic = p[0] == 0 && p[1] == 1 && p[2] == 0 && p[3] == 0 &&
+                       (bytes.substr(4, 16) == std::string_view("Standard Jet DB\0", 16) ||
+                        bytes.substr(4, 16) == std::string_view("Standard ACE DB\0", 16));
+    if (!magic)
+        return "不是 Access 数据库";
+    const unsigned version = p[0x14];
+    if (version > MDB_VER_ACCDB_2019)
+        return "不认识的 Access 文件版本";
+    const std::size_t page = version == MDB_VER_JET3 ? kJet3PageSize : kJet4PageSize;
+    // The header, the first usage map and the catalog's definition (page 2) at least.
+    // Jet writes whole pages only, so a partial page is a cut-off file (libmdb would
+    // read past its end).
+    if (bytes.size() < 3 * page || bytes.size() % page != 0)
+        return "文件不完整（被截断）";
+    return "";
+}
+
+std::unique_ptr<MdbFile> MdbFile::Open(std::string bytes, std::string& error) {
+    error = CheckJetHeader(bytes);
+    if (!error.empty())
+        return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->bytes = std::move(bytes);
+    impl->mdb = mdb_open_buffer(impl->bytes.data(), impl->bytes.size(), MDB_NOFLAGS);
+    if (impl->mdb == nullptr) {
+        error = "不是 Access 数据库";
+        return nullptr;
+    }
+    impl->jet3 = impl->mdb->f->jet_version == MDB_VER_JET3;
+    impl->page_size = static_cast<std::size_t>(impl->mdb->fmt->pg_size);
+    impl->page_count = (impl->bytes.size() + impl->page_size - 1) / impl->page_size;
+    impl->code_page = impl->mdb->f->code_page;
+    // The catalog is read once per handle: reading it again frees the entries that
+    // tables opened earlier still point at.
+    if (mdb_read_catalog(impl->mdb, MDB_TABLE) == nullptr) {
+        error = "无法读取数据库的目录表";
+        return nullptr;
+    }
+    for (unsigned i = 0; i < impl->mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(impl->mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry)) {
+            impl->tables.push_back(entry);
+        }
+    }
+    return std::unique_ptr<MdbFile>(new MdbFile(std::move(impl)));
+}
+
+std::vector<std::string> MdbFile::TableNames() const {
+    std::vector<std::string> names;
+    for (const MdbCatalogEntry* entry : impl_->tables)
+        names.emplace_back(entry->object_name);
+    return names;
+}
+
+Table* MdbFile::Impl::Find(std::string_view name, std::string& error) {
+    const std::string wanted = AsciiLower(name);
+    for (MdbCatalogEntry* entry : tables) {
+        if (AsciiLower(entry->object_name) != wanted)
+            continue;
+        auto found = loaded.find(entry);
+        if (found != loaded.end())
+            return found->second.def != nullptr ? &found->second : nullptr;
+        Table& table = loaded[entry];
+        table.def = mdb_read_table(entry);
+        if (table.def == nullptr || mdb_read_columns(table.def) == nullptr ||
+            table.def->num_cols > MDB_MAX_COLS) {
+            error = "表“" + std::string(name) + "”的定义已损坏";
+            if (table.def != nullptr)
+                mdb_free_tabledef(table.def);
+            table.def = nullptr;
+            return nullptr;
+        }
+        for (unsigned i = 0; i < table.def->num_cols; ++i) {
+            const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table.def->columns, i));
+            table.columns.push_back({col->name, TypeOf(col->col_type), col->col_size});
+        }
+        return &table;
+    }
+    error = "找不到表“" + std::string(name) + "”";
+    return nullptr;
+}
+
+std::optional<std::vector<Column>> MdbFile::TableColumns(std::string_view table) {
+    std::string error;
+    const Table* found = impl_->Find(table, error);
+    if (found == nullptr)
+        return std::nullopt;
+    return found->columns;
+}
+
+// One row of a long-value page, through libmdb's page reader (it decrypts pages of
+// encoded files) into its second page buffer, so the data page being scanned stays.
+bool MdbFile::Impl::ReadLongValueRow(std::uint32_t page_row, const unsigned char** data,
+                                     std::size_t* size) {
+    const std::uint32_t page = page_row >> 8;
+    const std::uint32_t row = page_row & 0xFF;
+    if (page == 0 || page >= page_count)
+        return false;
+    if (mdb_read_alt_pg(mdb, page) != static_cast<ssize_t>(page_size))
+        return false;
+    const unsigned char* buf = mdb->alt_pg_buf;
+    const std::size_t rco = mdb->fmt->row_count_offset;
+    if (buf[0] != MDB_PAGE_DATA)
+        return false;
+    const std::size_t rows = Le16(buf + rco);
+    if (row >= rows || rco + 2 + rows * 2 > page_size)
+        return false;
+    const std::size_t start = Le16(buf + rco + 2 + row * 2) & kRowOffsetMask;
+    const std::size_t end =
+        row == 0 ? page_size : static_cast<std::size_t>(Le16(buf + rco + row * 2) & kRowOffsetMask);
+    if (start >= end || end > page_size)
+        return false;
+    *data = buf + start;
+    *size = end - start;
+    return true;
+}
+
+// Memo and OLE values: a 12-byte header in the row, then the data inline, in one
+// long-value row, or in a chain of them. Read whole, however long.
+bool MdbFile::Impl::ReadLongValue(const unsigned char* header, std::size_t size, std::string& out) {
+    if (size < MDB_MEMO_OVERHEAD)
+        return false;
+    const std::uint32_t flags = Le32(header);
+    const std::size_t length = flags & kMemoLengthMask;
+    if (flags & kMemoInline) {
+        const std::size_t available = size - MDB_MEMO_OVERHEAD;
+        out.append(reinterpret_cast<const char*>(header + MDB_MEMO_OVERHEAD),
+                   std::min(length, available));
+        return true;
+    }
+    if (length > bytes.size())
+        return false;
+    std::uint32_t page_row = Le32(header + 4);
+    if (flags & kMemoOneRow) {
+        const unsigned char* data = nullptr;
+        std::size_t data_size = 0;
+        if (!ReadLongValueRow(page_row, &data, &data_size))
+            return false;
+        out.append(reinterpret_cast<const char*>(data), std::min(length, data_size));
+        return true;
+    }
+    if ((flags & 0xFF000000u) != 0)
+        return false;
+    // A chain: each row starts with the pointer to the next. A damaged chain could
+    // point back at itself; it can hold no more rows than the file has row slots.
+    const std::size_t start = out.size();
+    for (std::size_t hops = 0; page_row != 0; ++hops) {
+        if (hops > bytes.size() / 4)
+            return false;
+        const unsigned char* data = nullptr;
+        std::size_t data_size = 0;
+        if (!ReadLongValueRow(page_row, &data, &data_size) || data_size < 4)
+            return false;
+        page_row = Le32(data);
+        out.append(reinterpret_cast<const char*>(data + 4), data_size - 4);
+        if (out.size() - start >= length)
+            break;
+    }
+    if (out.size() - start > length)
+        out.resize(start + length);
+    return true;
+}
+
+bool MdbFile::Impl::Decode(const Column& column, const MdbColumn& col, const MdbField& field,
+                           Value& cell) {
+    if (column.type == ColumnType::Bool) {
+        // A yes/no value lives in the row's null mask: set means yes.
+        cell = std::int64_t{field.is_null ? 0 : 1};
+        return true;
+    }
+    if (field.is_null) {
+        cell = Null{};
+        return true;
+    }
+    if (column.type == ColumnType::Unreadable) {
+        cell = Unreadable{};
+        return true;
+    }
+    const int start = field.start;
+    const int size = field.siz;
+    if (start < 0 || size < 0 ||
+        static_cast<std::size_t>(start) + static_cast<std::size_t>(size) > page_size) {
+        return false;
+    }
+    const unsigned char* p = mdb->pg_buf + start;
+    const auto need = [&](int n) { return size >= n; };
+    switch (column.type) {
+        case ColumnType::Byte:
+            if (!need(1))
+                return false;
+            cell = std::int64_t{p[0]};
+            return true;
+        case ColumnType::Int:
+            if (!need(2))
+                return false;
+            cell = std::int64_t{Raw<std::int16_t>(p)};
+            return true;
+        case ColumnType::Long:
+            if (!need(4))
+                return false;
+            cell = std::int64_t{Raw<std::int32_t>(p)};
+            return true;
+        case ColumnType::Money:
+            if (!need(8))
+                return false;
+            cell = static_cast<double>(Raw<std::int64_t>(p)) / 10000.0;
+            return true;
+        case ColumnType::Float:
+            if (!need(4))
+                return false;
+            cell = static_cast<double>(Raw<float>(p));
+            return true;
+        case ColumnType::Double:
+            if (!need(8))
+                return false;
+            cell = Raw<double>(p);
+            return true;
+        case ColumnType::DateTime:
+            if (!need(8))
+                return false;
+            cell = DateValue{Raw<double>(p)};
+            return true;
+        case ColumnType::Numeric: {
+            if (!need(17))
+                return false;
+            char* text = mdb_numeric_to_string(mdb, start, col.col_scale, col.col_prec);
+            cell = text != nullptr ? std::strtod(text, nullptr) : 0.0;
+            g_free(text);
+            return true;
+        }
+        case ColumnType::Guid: {
+            if (!need(16))
+                return false;
+            char text[40];
+            std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                          Le32(p), Le16(p + 4), Le16(p + 6), p[8], p[9], p[10], p[11], p[12], p[13],
+                          p[14], p[15]);
+            cell = std::string(text);
+            return true;
+        }
+        case ColumnType::Text: {
+            std::string& text = ReuseString(cell);
+            if (jet3) {
+                AppendCodePageText(text, p, static_cast<std::size_t>(size), code_page);
+            } else {
+                AppendUtf16Text(text, p, static_cast<std::size_t>(size));
+            }
+            return true;
+        }
+        case ColumnType::Memo: {
+            std::string& raw = scratch;
+            raw.clear();
+            if (!ReadLongValue(p, static_cast<std::size_t>(size), raw))
+                return false;
+            std::string& text = ReuseString(cell);
+            const auto* data = reinterpret_cast<const unsigned char*>(raw.data());
+            if (jet3) {
+                AppendCodePageText(text, data, raw.size(), code_page);
+            } else {
+                AppendUtf16Text(text, data, raw.size());
+            }
+            return true;
+        }
+        case ColumnType::Ole: {
+            std::string& data = ReuseString(cell);
+            return ReadLongValue(p, static_cast<std::size_t>(size), data);
+        }
+        case ColumnType::Binary:
+            ReuseString(cell).assign(reinterpret_cast<const char*>(p),
+                                     static_cast<std::size_t>(size));
+            return true;
+        default:
+            cell = Unreadable{};
+            return true;
+    }
+}
+
+bool MdbFile::Scan(std::string_view table_name, const std::function<void(const Row&)>& visit,
+                   std::string& error) {
+    Impl& m = *impl_;
+    Table* table = m.Find(table_name, error);
+    if (table == nullptr)
+        return false;
+    MdbTableDef* def = table->def;
+    const std::string damaged = "表“" + std::string(table_name) + "”的数据已损坏";
+
+    // Every row fetched sits in its own slot of a data page: a 2-byte offset plus at
+    // least a 2-byte column count. More rows than that means libmdb is going round.
+    const std::size_t row_limit = m.bytes.size() / 4;
+    m.visited.assign(m.page_count + 1, 0);
+    std::uint32_t page = 0;
+    std::size_t rows = 0;
+    Row row(table->columns.size());
+    std::vector<unsigned char> filled(row.size());
+
+    mdb_rewind_table(def);
+    while (mdb_fetch_row(def)) {
+        if (++rows > row_limit) {
+            error = damaged + "（行数超出文件所能容纳的行数）";
+            return false;
+        }
+        if (def->cur_phys_pg != page) {
+            page = def->cur_phys_pg;
+            if (page >= m.visited.size() || m.visited[page] != 0) {
+                error = damaged + "（数据页重复出现）";
+                return false;
+            }
+            m.visited[page] = 1;
+        }
+        // libmdb's own field values cannot tell NULL from empty text and cut long
+        // text: crack the row just fetched again and decode the raw bytes.
+        int start = 0;
+        size_t size = 0;
+        if (def->cur_row == 0 ||
+            mdb_find_row(m.mdb, static_cast<int>(def->cur_row - 1), &start, &size) != 0) {
+            error = damaged;
+            return false;
+        }
+        const int offset = start & kRowOffsetMask;
+        if (static_cast<std::size_t>(offset) + size > m.page_size) {
+            error = damaged;
+            return false;
+        }
+        const int cracked = mdb_crack_row(def, offset, size, m.fields.data());
+        if (cracked <= 0) {
+            error = damaged;
+            return false;
+        }
+        std::fill(filled.begin(), filled.end(), 0);
+        for (unsigned i = 0; i < def->num_cols; ++i) {
+            const MdbField& field = m.fields[i];
+            if (field.colnum < 0 || static_cast<unsigned>(field.colnum) >= def->num_cols)
+                continue;
+            const auto c = static_cast<std::size_t>(field.colnum);
+            const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, c));
+            if (!m.Decode(table->columns[c], *col, field, row[c])) {
+                error = damaged + "（第 " + std::to_string(rows) + " 行的“" +
+                        table->columns[c].name + "”列）";
+                return false;
+            }
+            filled[c] = 1;
+        }
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (filled[c] == 0)
+                row[c] = Null{};
+        }
+        visit(row);
+    }
+    return true;
+}
+
+bool ReadEverything(std::string bytes, std::string& error) {
+    auto file = MdbFile::Open(std::move(bytes), error);
+    if (file == nullptr)
+        return false;
+    for (const std::string& name : file->TableNames()) {
+        if (!file->TableColumns(name)) {
+            error = "表“" + name + "”的定义已损坏";
+            return false;
+        }
+        if (!file->Scan(
+                name, [](const Row&) {}, error))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace mx::db

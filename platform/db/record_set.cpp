@@ -1,0 +1,213 @@
+#include "db/record_set.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "db/mdb_database.h"
+#include "db/sql_query.h"
+
+namespace mx::db {
+
+namespace {
+
+bool SameFieldName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool IsIntegerColumn(ColumnType type) {
+    // Yes/no columns are not integer columns: the program's integer fields are byte,
+    // 16-bit or 32-bit columns, and a yes/no field read as one leaves the value as is.
+    return type == ColumnType::Byte || type == ColumnType::Int || type == ColumnType::Long;
+}
+
+}  // namespace
+
+// ---- Connection ----
+
+Connection::Connection() = default;
+Connection::~Connection() = default;
+
+bool Connection::Connect(const std::string& file, const std::string& password) {
+    // libmdb reads password-protected Jet4 files without the password (it lives only
+    // in the header), so any password is accepted.
+    (void)password;
+    Close();
+    file_ = file;
+    std::string error;
+    database_ = Database::Open(file, error);
+    last_error_ = database_ ? "" : error;
+    return database_ != nullptr;
+}
+
+void Connection::Close() {
+    // Results opened on this connection hold it weakly; dropping it ends them.
+    database_.reset();
+    ++generation_;
+}
+
+bool Connection::IsOpen() const {
+    return database_ != nullptr;
+}
+const std::string& Connection::LastError() const {
+    return last_error_;
+}
+const std::string& Connection::File() const {
+    return file_;
+}
+
+std::vector<std::string> Connection::TableNames() const {
+    return database_ ? database_->TableNames() : std::vector<std::string>{};
+}
+
+// ---- RecordSet ----
+
+struct RecordSet::Result {
+    std::weak_ptr<Database> source;  // the result ends when its connection closes
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+};
+
+RecordSet::RecordSet() = default;
+RecordSet::~RecordSet() = default;
+
+void RecordSet::SetErrorBox(ErrorBox box) {
+    error_box_ = std::move(box);
+}
+
+void RecordSet::Bind(Connection& connection) {
+    connection_ = &connection;
+}
+
+bool RecordSet::Open(const std::string& sql, int mode) {
+    Close();
+    const auto fail = [this](std::string description) {
+        last_error_ = std::move(description);
+        if (error_box_) {
+            error_box_(last_error_);
+        } else {
+            std::fprintf(stderr, "%s\n", last_error_.c_str());
+        }
+        return false;
+    };
+    if (mode != 1)
+        return fail("不支持的打开方式 " + std::to_string(mode) + "：只能执行 SQL 语句");
+    if (connection_ == nullptr)
+        return fail("记录集没有绑定数据库连接");
+    if (!connection_->database_) {
+        if (!connection_->last_error_.empty())
+            return fail(connection_->last_error_);
+        return fail("数据库连接没有打开");
+    }
+    SqlError error;
+    const std::optional<Query> query = CompileQuery(sql, error);
+    if (!query)
+        return fail("SQL 语句有误，" + error.message + "\n" + sql);
+    QueryResult result;
+    Database& database = *connection_->database_;
+    if (!RunQuery(*query, database, result, error)) {
+        // Name and type errors point into the SQL; scan errors already name the file.
+        if (error.position > 0) {
+            return fail(error.message + "（数据库文件“" + database.Path() + "”）");
+        }
+        return fail(error.message);
+    }
+    result_ = std::make_unique<Result>();
+    result_->source = connection_->database_;
+    result_->columns = std::move(result.columns);
+    result_->rows = std::move(result.rows);
+    current_ = result_->rows.empty() ? -1 : 0;
+    last_error_.clear();
+    return true;
+}
+
+void RecordSet::Close() {
+    result_.reset();
+    current_ = -1;
+}
+
+bool RecordSet::HasResult() const {
+    return result_ && !result_->source.expired();
+}
+
+bool RecordSet::Move(std::int32_t position) {
+    if (!HasResult())
+        return false;
+    if (position < 0 || static_cast<std::size_t>(position) >= result_->rows.size()) {
+        current_ = -1;
+        return false;
+    }
+    current_ = position;
+    return true;
+}
+
+// The field's value in the current row; nullptr with *column set when the field
+// exists but no row is current, nullptr with *column null when there is no such field.
+const Value* RecordSet::Field(std::string_view field, const Column** column) const {
+    *column = nullptr;
+    if (!HasResult())
+        return nullptr;
+    for (std::size_t i = 0; i < result_->columns.size(); ++i) {
+        if (!SameFieldName(result_->columns[i].name, field))
+            continue;
+        *column = &result_->columns[i];
+        if (current_ < 0)
+            return nullptr;
+        const Row& row = result_->rows[static_cast<std::size_t>(current_)];
+        return i < row.size() ? &row[i] : nullptr;
+    }
+    return nullptr;
+}
+
+void RecordSet::ReadText(std::string_view field, std::string& text) const {
+    const Column* column = nullptr;
+    const Value* value = Field(field, &column);
+    text = value != nullptr ? ValueText(*value, column->type) : std::string();
+}
+
+void RecordSet::ReadInt(std::string_view field, std::int32_t& value) const {
+    const Column* column = nullptr;
+    const Value* cell = Field(field, &column);
+    if (column == nullptr || !IsIntegerColumn(column->type))
+        return;
+    const auto* integer = cell != nullptr ? std::get_if<std::int64_t>(cell) : nullptr;
+    value = integer != nullptr ? static_cast<std::int32_t>(*integer) : 0;
+}
+
+void RecordSet::ReadDateTime(std::string_view field, double& value) const {
+    const Column* column = nullptr;
+    const Value* cell = Field(field, &column);
+    const auto* date = cell != nullptr ? std::get_if<DateValue>(cell) : nullptr;
+    value = date != nullptr ? date->days : 0.0;
+}
+
+std::int32_t RecordSet::RecordCount() const {
+    return HasResult() ? static_cast<std::int32_t>(result_->rows.size()) : -1;
+}
+
+const std::vector<Column>& RecordSet::Columns() const {
+    static const std::vector<Column> none;
+    return HasResult() ? result_->columns : none;
+}
+
+const std::vector<Row>& RecordSet::Rows() const {
+    static const std::vector<Row> none;
+    return HasResult() ? result_->rows : none;
+}
+
+const std::string& RecordSet::LastError() const {
+    return last_error_;
+}
+
+}  // namespace mx::db
