@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <numeric>
 #include <string>
@@ -10,9 +9,13 @@
 #include "db/jet_rnd.h"
 #include "db/sql_expr.h"
 #include "db/sql_query.h"
+#include "sql_test_support.h"
 
 namespace mx::db {
 namespace {
+
+using test::ExpectedOrder;
+using test::PublishedRndOfNegative;
 
 std::string Lowered(std::string_view text) {
     std::string lowered(text);
@@ -97,24 +100,6 @@ std::vector<std::int64_t> RunIds(const std::string& sql, TableScanner& scanner) 
 }
 
 using IdList = std::vector<std::int64_t>;
-
-// Rnd of a negative argument as published, written out plainly: the single's bit
-// pattern reseeds the 24-bit state, then one step.
-double PublishedRndOfNegative(double x) {
-    const float single = static_cast<float>(x);
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &single, sizeof bits);
-    std::uint64_t seed = (std::uint64_t{bits} + (bits >> 24)) % 16777216;
-    seed = (seed * 1140671485 + 12820163) % 16777216;
-    return static_cast<double>(seed) / 16777216.0;
-}
-
-// The ids of `ids` (in scan order) sorted by key, ties in scan order.
-IdList ExpectedOrder(IdList ids, double (*key)(std::int64_t)) {
-    std::stable_sort(ids.begin(), ids.end(),
-                     [key](std::int64_t a, std::int64_t b) { return key(a) < key(b); });
-    return ids;
-}
 
 TEST(SqlRunTest, PaperKm1OrdersEachTypeByRndOfSeedMinusId) {
     MemoryScanner scanner;
