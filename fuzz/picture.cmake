@@ -1,0 +1,41 @@
+# The picture decoders under libFuzzer. The fuzz tree leaves out the widget toolkit, so
+# the decode sources (QtGui only) are compiled into the target directly.
+find_package(Qt6 REQUIRED COMPONENTS Gui)
+if(NOT DEFINED fuzz_sanitizers)
+    set(fuzz_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined
+        -fno-omit-frame-pointer)
+endif()
+
+set(picture_sources ${PROJECT_SOURCE_DIR}/platform/toolkit)
+add_executable(fuzz_picture ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_picture.cpp
+    ${picture_sources}/picture_decode.cpp ${picture_sources}/pcx_decoder.cpp)
+target_include_directories(fuzz_picture PRIVATE ${PROJECT_SOURCE_DIR}/platform)
+target_compile_options(fuzz_picture PRIVATE -fsanitize=fuzzer ${fuzz_sanitizers})
+target_link_options(fuzz_picture PRIVATE -fsanitize=fuzzer ${fuzz_sanitizers})
+target_link_libraries(fuzz_picture PRIVATE Qt6::Gui mockexam_warnings)
+
+# The signatures and block names the decoders look for, so the fuzzer need not guess them:
+# run with -dict=${CMAKE_CURRENT_BINARY_DIR}/picture.dict
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/picture.dict [[
+jpeg_start="\xFF\xD8"
+jpeg_end="\xFF\xD9"
+jpeg_scan="\xFF\xDA"
+jpeg_frame="\xFF\xC0"
+jpeg_progressive="\xFF\xC2"
+jpeg_table="\xFF\xC4"
+bmp="BM"
+bmp_info="\x28\x00\x00\x00"
+bmp_core="\x0C\x00\x00\x00"
+icon="\x00\x00\x01\x00"
+cursor="\x00\x00\x02\x00"
+gif87="GIF87a"
+gif89="GIF89a"
+gif_image="\x2C"
+gif_extension="\x21\xF9\x04"
+gif_loop="\x21\xFF\x0BNETSCAPE2.0\x03\x01"
+gif_trailer="\x3B"
+pcx_header="\x0A\x05\x01\x08"
+pcx_mono="\x0A\x05\x01\x01"
+pcx_palette="\x0C"
+pcx_run="\xC1"
+]])

@@ -1,0 +1,19 @@
+# Runs one fuzz target for 30 seconds from its seeds; a crash, a leak or a hang fails.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/corpus)
+execute_process(
+    COMMAND ${FUZZER} -max_total_time=30 -timeout=25 -print_final_stats=1
+        -artifact_prefix=${WORK}/ ${WORK}/corpus ${SEEDS}
+    WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE result
+    OUTPUT_FILE ${WORK}/fuzz.log
+    ERROR_FILE ${WORK}/fuzz.log)
+if(NOT result EQUAL 0)
+    file(READ ${WORK}/fuzz.log log)
+    string(LENGTH "${log}" length)
+    if(length GREATER 20000)
+        math(EXPR start "${length} - 20000")
+        string(SUBSTRING "${log}" ${start} 20000 log)
+    endif()
+    message(FATAL_ERROR "${FUZZER} failed (${result}):\n${log}")
+endif()
