@@ -60,6 +60,14 @@ struct QueryResult {
 
 // Reads each table once however many parts name it, and keeps only the rows the
 // result returns (a bounded top-n per part). NULL keys sort first; ties keep scan order.
+// With DESC, NULL keys sort last, as Jet puts them. The result's columns are the first
+// part's; every part must have as many.
+// WHERE compares numerically and never matches NULL. Text counts as a number only when
+// all of it is one; other text, in WHERE or in arithmetic, fails the run with
+// "类型不匹配" at the column's name, where Jet too would refuse the query.
+// Rnd is evaluated per row (even of a constant); a positive argument continues one
+// generator per run, in the order rows reach the parts.
+// On failure `result` is untouched and `error` says why (position 0 for a failed scan).
 bool RunQuery(const Query& query, TableScanner& scanner, QueryResult& result, SqlError& error);
 
 }  // namespace mx::db
