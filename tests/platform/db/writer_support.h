@@ -33,6 +33,21 @@ inline CommandResult RunCommand(const std::string& command) {
     return result;
 }
 
+inline std::string ReadFile(const std::string& path) {
+    std::string bytes;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return bytes;
+    }
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.append(buffer, got);
+    }
+    fclose(file);
+    return bytes;
+}
+
 // A CSV cell as mdb-export writes it: text-like values are quoted, numbers and NULL are not.
 struct CsvCell {
     bool quoted = false;
