@@ -18,6 +18,10 @@ struct WriteColumn {
 
 // std::monostate is NULL; integers for Byte/Int/Long; double for Double and DateTime
 // (days since 1899-12-30); UTF-8 text for Text and Memo.
+// Integers also fit Double and DateTime columns. Text sizes count UTF-16 units, so a
+// character outside the BMP takes two. Memo values are kept inside the row when short and
+// on long-value pages otherwise (up to 16 MB as UCS-2, the most libmdb reads back); a row must
+// still fit in 4060 bytes, Access's limit, so long texts belong in memo columns.
 using WriteValue = std::variant<std::monostate, std::int64_t, double, std::string>;
 
 struct WriteTable {
