@@ -1,0 +1,127 @@
+#pragma once
+// A real exam window over a bank written by the test: the toolkit (one per test
+// process), a Program with a fixed clock and fixed seeds, and helpers that click,
+// type and read controls the way a user would see them.
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../platform/db/bank_fixture.h"
+#include "core/date_time.h"
+#include "core/random_source.h"
+#include "engine/program.h"
+#include "toolkit/toolkit.h"
+#include "window/window_views.h"
+
+namespace mx::test {
+
+// The process's toolkit (it is the QApplication). A fatal error inside a test throws
+// FatalRaised instead of ending the test program.
+tk::Toolkit& SharedToolkit();
+
+struct FatalRaised {
+    int code;
+};
+
+// Draws the same values every time and counts how it was driven.
+class FixedRandom final : public RandomSource {
+  public:
+    void ReseedFromClock() override { ++reseeds; }
+    std::int32_t Draw(std::int32_t low, std::int32_t high) override;
+    std::vector<std::int32_t> values = {1234567, 7654321, 42};
+    int reseeds = 0;
+    int draws = 0;
+};
+
+// 2024-03-01 10:00:00; explanation dates are placed around it.
+inline DateTime TestNow() {
+    return MakeDateTime(2024, 3, 1, 10, 0, 0);
+}
+
+// A bank of generated questions: counts per type (TrueFalse, SingleChoice, MultipleChoice).
+std::string WriteBank(const std::string& ksmode, const std::vector<int>& counts,
+                      db::WriteValue explaindate = 45000.0, const std::string& title = "模拟考试");
+std::string WriteBank(db::WriteValue ksmode, db::WriteValue explaindate, const std::string& title,
+                      const std::vector<Question>& questions);
+
+// Closes every message box that opens while it lives, recording its text; `while_open`
+// runs (once per box) while the box is still open, before it is closed.
+class BoxCloser {
+  public:
+    explicit BoxCloser(std::function<void()> while_open = {}, int close_after_ms = 0);
+    ~BoxCloser();
+    BoxCloser(const BoxCloser&) = delete;
+    BoxCloser& operator=(const BoxCloser&) = delete;
+
+    std::vector<std::string> texts;
+    std::vector<std::string> titles;
+
+  private:
+    void Poll();
+    std::function<void()> while_open_;
+    int close_after_ms_;
+    std::unique_ptr<QTimer> poll_;
+    bool closing_ = false;
+};
+
+class ExamHarness {
+  public:
+    // `bank_path` is the data.mdb (or where it would be); its folder is the program's.
+    explicit ExamHarness(const std::string& bank_path);
+    ~ExamHarness();
+    ExamHarness(const ExamHarness&) = delete;
+    ExamHarness& operator=(const ExamHarness&) = delete;
+
+    // Allocates the arrays and loads the window; message boxes that open during the
+    // set-up are closed and their texts kept in `setup_boxes`.
+    void Load();
+
+    tk::Toolkit& toolkit;
+    FixedClock clock{TestNow()};
+    FixedRandom random;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<WindowViews> views;
+    tk::ControlRef window;
+    std::vector<std::string> setup_boxes;
+
+    const ExamControls& c() const { return program->controls; }
+    tk::ControlRef Sheet(int number) const { return program->SheetButtons[number - 1]; }
+
+    // User actions.
+    void Click(tk::ControlRef ref);
+    void ClickSheet(int number) { Click(Sheet(number)); }
+    void ClickRadio(int option) { Click(program->OptionRadios[option - 1]); }
+    void ClickCheck(int option) { Click(program->OptionChecks[option - 1]); }
+    void ClickLetter(char letter) { Click(program->LetterButtons[letter - 'A']); }
+    void ClickJudge(bool right) { Click(program->JudgeButtons[right ? 0 : 1]); }
+    // Types `text` into the jump box one character at a time.
+    void Type(const std::string& text);
+    void ClearJumpBox();
+    // Submits and closes the result box; returns its text.
+    std::string SubmitAndClose(std::function<void()> while_open = {});
+
+    // What the window shows.
+    std::string Text(tk::ControlRef ref, int number) const { return toolkit.GetText(ref, number); }
+    std::string LabelText(tk::ControlRef ref) const;
+    std::int64_t Int(tk::ControlRef ref, int number) const { return toolkit.GetInt(ref, number); }
+    bool Visible(tk::ControlRef ref) const;
+    bool Checked(tk::ControlRef ref) const;
+    // Checked options 1..4 as digits, e.g. "13"; radios and check boxes apart.
+    std::string CheckedRadios() const;
+    std::string CheckedBoxes() const;
+    std::string QuestionCaption() const { return LabelText(c().问题标签); }
+    // The look a sheet button's colours and weight show ("current", "answered", ...), or
+    // "untouched" before any look was given.
+    std::string LookOf(int number) const;
+    // The paper's stored answer and type at 1-based `number`, read off the record set.
+    std::int32_t StoredAnswer(int number);
+    std::int32_t StoredType(int number);
+    // The first question number of `type` in the paper.
+    int FirstOfType(std::int32_t type);
+};
+
+}  // namespace mx::test
