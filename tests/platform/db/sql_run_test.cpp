@@ -101,6 +101,17 @@ std::vector<std::int64_t> RunIds(const std::string& sql, TableScanner& scanner) 
 
 using IdList = std::vector<std::int64_t>;
 
+// Orders of ids 1..10 worked out apart from this code base (a few lines of Python over
+// the published algorithm).
+TEST(SqlRunTest, PaperOrdersOfTenIdsMatchAnOutsideCalculation) {
+    MemoryScanner scanner;
+    scanner.Add("shiti", Questions(10));
+    EXPECT_EQ(RunIds("select * from shiti order by Rnd(0.1234567-id)", scanner),
+              IdList({1, 10, 4, 8, 9, 5, 7, 2, 3, 6}));
+    EXPECT_EQ(RunIds("select * from shiti order by Rnd(-(id+0.5))", scanner),
+              IdList({4, 10, 6, 2, 9, 1, 3, 8, 5, 7}));
+}
+
 TEST(SqlRunTest, PaperKm1OrdersEachTypeByRndOfSeedMinusId) {
     MemoryScanner scanner;
     scanner.Add("shiti", Questions(30));  // ten of each type
