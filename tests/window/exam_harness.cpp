@@ -73,6 +73,46 @@ void BoxCloser::Poll() {
     });
 }
 
+void RecordingViews::Log(const std::string& call) {
+    calls.push_back(call + "@" + std::to_string(program_.CurrentQuestion));
+}
+
+void RecordingViews::ShowQuestion(std::int32_t position) {
+    Log("Show(" + std::to_string(position) + ")");
+    inner_.ShowQuestion(position);
+}
+
+void RecordingViews::RestoreSelection(std::int32_t number) {
+    Log("Restore(" + std::to_string(number) + ")");
+    inner_.RestoreSelection(number);
+}
+
+void RecordingViews::ApplyModeLayout() {
+    Log("Layout");
+    inner_.ApplyModeLayout();
+}
+
+void RecordingViews::ShowVerdict(std::int32_t position) {
+    Log("Verdict(" + std::to_string(position) + ")");
+    inner_.ShowVerdict(position);
+}
+
+void RecordingViews::FocusSheetButton(tk::ControlRef target) {
+    Log("Focus(" + program_.toolkit.GetText(target, tk::prop::kTag) + ")");
+    inner_.FocusSheetButton(target);
+}
+
+void RecordingViews::ApplySheetLook(tk::ControlRef button, SheetLook look) {
+    if (log_looks)
+        Log("Look(" + program_.toolkit.GetText(button, tk::prop::kTag) + ")");
+    inner_.ApplySheetLook(button, look);
+}
+
+void ExamHarness::RecordCalls() {
+    recorder = std::make_unique<RecordingViews>(*program, *views);
+    program->views = recorder.get();
+}
+
 ExamHarness::ExamHarness(const std::string& bank_path) : toolkit(SharedToolkit()) {
     const std::string directory = std::filesystem::path(bank_path).parent_path().string();
     program = std::make_unique<Program>(toolkit, clock, random, directory, "http://tiku.test");

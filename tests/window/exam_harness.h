@@ -68,6 +68,26 @@ class BoxCloser {
     bool closing_ = false;
 };
 
+// Logs each view call with the CurrentQuestion it met ("Focus(6)@5": the button of
+// question 6 focused while 5 was current), then lets the window draw.
+class RecordingViews final : public ExamViews {
+  public:
+    RecordingViews(Program& program, ExamViews& inner) : program_(program), inner_(inner) {}
+    void ShowQuestion(std::int32_t position) override;
+    void RestoreSelection(std::int32_t number) override;
+    void ApplyModeLayout() override;
+    void ShowVerdict(std::int32_t position) override;
+    void FocusSheetButton(tk::ControlRef target) override;
+    void ApplySheetLook(tk::ControlRef button, SheetLook look) override;
+    std::vector<std::string> calls;
+    bool log_looks = false;
+
+  private:
+    void Log(const std::string& call);
+    Program& program_;
+    ExamViews& inner_;
+};
+
 class ExamHarness {
   public:
     // `bank_path` is the data.mdb (or where it would be); its folder is the program's.
@@ -90,6 +110,10 @@ class ExamHarness {
 
     const ExamControls& c() const { return program->controls; }
     tk::ControlRef Sheet(int number) const { return program->SheetButtons[number - 1]; }
+
+    // From now on the view calls are logged in `recorder->calls`.
+    void RecordCalls();
+    std::unique_ptr<RecordingViews> recorder;
 
     // User actions.
     void Click(tk::ControlRef ref);
