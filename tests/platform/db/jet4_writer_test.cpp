@@ -236,6 +236,24 @@ TEST(Jet4WriterExport, ManyRowsAllComeBackInOrder) {
     }
 }
 
+// 120 tables need several pages of catalog rows and of usage-map rows.
+TEST(Jet4WriterExport, ManyTablesAreAllListedAndReadable) {
+    std::vector<WriteTable> tables;
+    std::string listing;
+    for (int t = 0; t < 120; ++t) {
+        const std::string name = "表" + std::to_string(t);
+        tables.push_back(WriteTable{name, {{"n", WriteType::Long}}, {{std::int64_t{t}}}});
+        listing += name + "\n";
+    }
+    const std::string path = WriteTempBank(tables);
+    EXPECT_EQ(RunCommand("mdb-tables -1 '" + path + "'").out, listing);
+    for (int t = 0; t < 120; t += 17) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(MdbExport(path, "表" + std::to_string(t)),
+                  (std::vector<CsvRow>{{Plain("n")}, {Plain(std::to_string(t))}}));
+    }
+}
+
 TEST(Jet4WriterExport, EmptyTableHasOnlyItsHeader) {
     const std::string path = WriteTempBank({WriteTable{"empty", {{"a", WriteType::Long}}, {}}});
     EXPECT_EQ(MdbExport(path, "empty"), (std::vector<CsvRow>{{Plain("a")}}));
