@@ -14,6 +14,20 @@ target_compile_options(fuzz_picture PRIVATE -fsanitize=fuzzer ${fuzz_sanitizers}
 target_link_options(fuzz_picture PRIVATE -fsanitize=fuzzer ${fuzz_sanitizers})
 target_link_libraries(fuzz_picture PRIVATE Qt6::Gui mockexam_warnings)
 
+# Seeds are made at build time, like the other corpora, by Qt's writers and the encoders
+# of the picture tests.
+add_executable(make_picture_seeds ${CMAKE_CURRENT_SOURCE_DIR}/make_picture_seeds.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/toolkit/picture_samples_test.cpp)
+target_include_directories(make_picture_seeds PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform/toolkit)
+target_link_libraries(make_picture_seeds PRIVATE Qt6::Gui mockexam_warnings)
+set(picture_seeds ${CMAKE_CURRENT_BINARY_DIR}/seeds/picture)
+add_custom_command(OUTPUT ${picture_seeds}/rgb.bmp
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${picture_seeds}
+    COMMAND make_picture_seeds ${picture_seeds}
+    DEPENDS make_picture_seeds
+    COMMENT "Making the picture seed corpus")
+add_custom_target(picture_seeds ALL DEPENDS ${picture_seeds}/rgb.bmp)
+
 # The signatures and block names the decoders look for, so the fuzzer need not guess them:
 # run with -dict=${CMAKE_CURRENT_BINARY_DIR}/picture.dict
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/picture.dict [[

@@ -296,15 +296,18 @@ bool BmpIsComplete(const QByteArray& bytes) {
         compression = ReadU32(bytes, 30);
         image_size = ReadU32(bytes, 34);
     }
-    qint64 pixel_bytes = 0;
+    if (pixels_at > bytes.size()) {
+        return false;
+    }
+    const qint64 room = bytes.size() - pixels_at;
     if (compression == kRunLength8 || compression == kRunLength4) {
         // Run-length data has no fixed size; only the size the header states can be checked.
-        pixel_bytes = image_size;
-    } else {
-        const qint64 stride = (std::abs(width) * bits + 31) / 32 * 4;
-        pixel_bytes = stride * std::abs(height);
+        return image_size <= room;
     }
-    return pixels_at + pixel_bytes <= bytes.size();
+    // Width and bit count are below 2^32 and 2^16, so the stride cannot overflow; the row
+    // count is compared by division because stride * rows could.
+    const qint64 stride = (std::abs(width) * bits + 31) / 32 * 4;
+    return stride == 0 || std::abs(height) <= room / stride;
 }
 
 bool DecodePicture(const QByteArray& bytes, Picture* picture, PictureFailure* failure) {
