@@ -52,7 +52,8 @@ bool ToIndexed(const std::vector<QImage>& frames, IndexedPicture& picture) {
                 const QRgb rgb = frame.pixel(x, y) | 0xFF000000u;
                 auto found = index_of.find(rgb);
                 if (found == index_of.end()) {
-                    if (picture.palette.size() == 256) return false;
+                    if (picture.palette.size() == 256)
+                        return false;
                     found = index_of.emplace(rgb, picture.palette.size()).first;
                     picture.palette.push_back(rgb);
                 }
@@ -66,7 +67,7 @@ bool ToIndexed(const std::vector<QImage>& frames, IndexedPicture& picture) {
 
 // Packs variable-width codes least significant bit first, as GIF wants.
 class BitWriter {
-public:
+  public:
     void Put(unsigned code, int width) {
         buffer_ |= static_cast<std::uint32_t>(code) << filled_;
         filled_ += width;
@@ -77,11 +78,12 @@ public:
         }
     }
     Bytes Finish() {
-        if (filled_ > 0) bytes_.push_back(static_cast<std::uint8_t>(buffer_ & 0xFF));
+        if (filled_ > 0)
+            bytes_.push_back(static_cast<std::uint8_t>(buffer_ & 0xFF));
         return bytes_;
     }
 
-private:
+  private:
     Bytes bytes_;
     std::uint32_t buffer_ = 0;
     int filled_ = 0;
@@ -107,7 +109,8 @@ Bytes LzwEncode(const std::vector<std::uint8_t>& indices) {
         bits.Put(prefix, width);
         table[{prefix, c}] = next++;
         // The decoder adds its entry one code later, so it widens one code later too.
-        if (next > (1u << width) && width < 12) ++width;
+        if (next > (1u << width) && width < 12)
+            ++width;
         if (next == 4096) {
             bits.Put(kClear, width);
             table.clear();
@@ -169,8 +172,10 @@ void RleLine(const Bytes& line, Bytes& out) {
     std::size_t i = 0;
     while (i < line.size()) {
         std::size_t run = 1;
-        while (i + run < line.size() && run < 63 && line[i + run] == line[i]) ++run;
-        if (run > 1 || line[i] >= 0xC0) out.push_back(static_cast<std::uint8_t>(0xC0 | run));
+        while (i + run < line.size() && run < 63 && line[i + run] == line[i])
+            ++run;
+        if (run > 1 || line[i] >= 0xC0)
+            out.push_back(static_cast<std::uint8_t>(0xC0 | run));
         out.push_back(line[i]);
         i += run;
     }
@@ -191,7 +196,8 @@ Bytes PcxBytes(const IndexedPicture& picture, int bits) {
     PutU16(out, 72);
     PutU16(out, 72);
     Bytes ega(48, 0);
-    if (bits == 1) std::fill(ega.begin() + 3, ega.begin() + 6, 0xFF);
+    if (bits == 1)
+        std::fill(ega.begin() + 3, ega.begin() + 6, 0xFF);
     out.insert(out.end(), ega.begin(), ega.end());
     out.push_back(0);
     out.push_back(1);
@@ -348,7 +354,8 @@ QImage NoSwimming() {
         QPainterPath wave;
         const double y = 90 + row * 16;
         wave.moveTo(30, y);
-        for (int k = 0; k < 4; ++k) wave.quadTo(40 + k * 25, y - 8, 55 + k * 25, y);
+        for (int k = 0; k < 4; ++k)
+            wave.quadTo(40 + k * 25, y - 8, 55 + k * 25, y);
         wave.lineTo(130, y + 6);
         wave.lineTo(30, y + 6);
         p.drawPath(wave);
@@ -378,13 +385,15 @@ QImage ZebraCrossing() {
     QPainter p(&image);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    for (int k = 0; k < 6; ++k) p.drawRect(QRectF(14 + k * 30, 16, 16, 68));
+    for (int k = 0; k < 6; ++k)
+        p.drawRect(QRectF(14 + k * 30, 16, 16, 68));
     return image;
 }
 
 bool WriteBytes(const QString& path, const Bytes& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
     return file.write(reinterpret_cast<const char*>(bytes.data()),
                       static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
@@ -400,7 +409,8 @@ bool GifReadsBack(const QString& path, const std::vector<QImage>& frames) {
     reader.setDecideFormatFromContent(true);
     for (const QImage& expected : frames) {
         const QImage got = reader.read().convertToFormat(QImage::Format_RGB32);
-        if (got.isNull() || got != expected.convertToFormat(QImage::Format_RGB32)) return false;
+        if (got.isNull() || got != expected.convertToFormat(QImage::Format_RGB32))
+            return false;
     }
     return true;
 }
@@ -439,11 +449,10 @@ int main(int argc, char** argv) {
         {"dangxinchudian.bmp",
          WriteQt(at("dangxinchudian.bmp"),
                  ElectricWarning().convertToFormat(QImage::Format_Indexed8), "BMP")},
-        {"hongdeng.bmp",
-         WriteQt(at("hongdeng.bmp"),
-                 TrafficLight(QColor(0xE0, 0x10, 0x10), 0, true)
-                     .convertToFormat(QImage::Format_Indexed8),
-                 "BMP")},
+        {"hongdeng.bmp", WriteQt(at("hongdeng.bmp"),
+                                 TrafficLight(QColor(0xE0, 0x10, 0x10), 0, true)
+                                     .convertToFormat(QImage::Format_Indexed8),
+                                 "BMP")},
         {"miehuoqi.gif", Gif(at("miehuoqi.gif"), {Extinguisher()}, 0)},
         {"huangshan.gif", Gif(at("huangshan.gif"), {yellow_on, yellow_off}, 50)},
         {"jijiu.ico", WriteQt(at("jijiu.ico"), FirstAid(48), "ICO")},

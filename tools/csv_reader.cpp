@@ -1,0 +1,155 @@
+#include "csv_reader.h"
+
+#include <csv.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "core/text_rules.h"
+#include "core/utf8_sequence.h"
+
+namespace mx::tools {
+namespace {
+
+struct ParseState {
+    CsvFile* file = nullptr;
+    CsvRecord record;
+    int line = 1;
+};
+
+void OnField(void* data, std::size_t length, void* context) {
+    auto* state = static_cast<ParseState*>(context);
+    CsvField field;
+    if (data != nullptr)
+        field.text.assign(static_cast<const char*>(data), length);
+    field.line = state->line;
+    if (state->record.fields.empty())
+        state->record.line = state->line;
+    state->record.fields.push_back(std::move(field));
+}
+
+void OnRecordEnd(int, void* context) {
+    auto* state = static_cast<ParseState*>(context);
+    // Spreadsheets like to leave rows of bare commas at the end; they hold nothing.
+    const bool blank = std::all_of(state->record.fields.begin(), state->record.fields.end(),
+                                   [](const CsvField& f) { return f.text.empty(); });
+    if (!blank || state->file->records.empty()) {
+        state->file->records.push_back(std::move(state->record));
+    }
+    state->record = CsvRecord{};
+}
+
+// RFC 4180: blanks around a field are part of it.
+int NoSpace(unsigned char) {
+    return 0;
+}
+
+// Line of the first byte that does not start a valid UTF-8 sequence.
+int FirstInvalidUtf8Line(const std::string& bytes) {
+    int line = 1;
+    std::size_t at = 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    while (at < bytes.size()) {
+        const Utf8Sequence sequence = ReadUtf8Sequence(data + at, bytes.size() - at);
+        if (sequence.length == 0)
+            return line;
+        if (data[at] == '\n')
+            ++line;
+        at += sequence.length;
+    }
+    return line;
+}
+
+}  // namespace
+
+std::string ErrorText(const CsvError& error) {
+    if (error.line == 0)
+        return error.path + ": " + error.message;
+    return error.path + ":" + std::to_string(error.line) + ": " + error.message;
+}
+
+bool ReadCsvFile(const std::string& path, CsvFile& file, CsvError& error, CsvProgress progress,
+                 void* progress_context) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = {path, 0, "cannot be opened"};
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        error = {path, 0, "cannot be read"};
+        return false;
+    }
+    return ParseCsvBytes(path, std::move(buffer).str(), file, error, progress, progress_context);
+}
+
+bool ParseCsvBytes(const std::string& path, std::string bytes, CsvFile& file, CsvError& error,
+                   CsvProgress progress, void* progress_context) {
+    CsvFile result;
+    result.path = path;
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.erase(0, 3);
+    if (!IsValidUtf8(bytes)) {
+        std::optional<std::string> converted = Gb18030ToUtf8Strict(bytes);
+        if (!converted) {
+            error = {path, FirstInvalidUtf8Line(bytes),
+                     "the text is neither UTF-8 nor GB18030 (save the file as UTF-8)"};
+            return false;
+        }
+        bytes = std::move(*converted);
+        result.was_gb18030 = true;
+    }
+
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
+        error = {path, 0, "out of memory"};
+        return false;
+    }
+    csv_set_space_func(&parser, NoSpace);
+    ParseState state;
+    state.file = &result;
+    // One line at a time, so that every field knows the line it ends on.
+    std::size_t at = 0;
+    std::size_t next_report = 1u << 20;
+    int quote_line = 1;  // where the field that is still open began
+    bool ok = true;
+    while (at < bytes.size()) {
+        if (parser.quoted == 0)
+            quote_line = state.line;
+        std::size_t end = bytes.find('\n', at);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        const std::size_t length = end - at;
+        if (csv_parse(&parser, bytes.data() + at, length, OnField, OnRecordEnd, &state) != length) {
+            error = {path, state.line,
+                     std::string("malformed CSV: ") + csv_strerror(csv_error(&parser)) +
+                         " (a quote inside a field must be doubled, and a quoted field must "
+                         "end with a quote)"};
+            ok = false;
+            break;
+        }
+        if (bytes[end - 1] == '\n')
+            ++state.line;
+        at = end;
+        if (progress != nullptr && at >= next_report) {
+            progress(progress_context, at, bytes.size());
+            next_report = at + (1u << 20);
+        }
+    }
+    if (ok && csv_fini(&parser, OnField, OnRecordEnd, &state) != 0) {
+        error = {path, quote_line,
+                 "malformed CSV: a quoted field is not closed before the end of the file"};
+        ok = false;
+    }
+    csv_free(&parser);
+    if (!ok)
+        return false;
+    if (progress != nullptr)
+        progress(progress_context, bytes.size(), bytes.size());
+    file = std::move(result);
+    return true;
+}
+
+}  // namespace mx::tools

@@ -1,0 +1,48 @@
+#include "progress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace mx::tools {
+namespace {
+constexpr std::size_t kLargeInput = 8u << 20;
+}
+
+Progress::Progress(std::string label, std::size_t total, bool allowed)
+    : label_(std::move(label)), total_(total) {
+    terminal_ = isatty(STDERR_FILENO) != 0;
+    shown_ = allowed && (terminal_ || total >= kLargeInput);
+}
+
+Progress::~Progress() {
+    Finish();
+}
+
+void Progress::Update(std::size_t done) {
+    if (!shown_ || total_ == 0)
+        return;
+    const int percent =
+        static_cast<int>(static_cast<double>(done) * 100.0 / static_cast<double>(total_));
+    if (terminal_) {
+        std::fprintf(stderr, "\r%s: %3d%%", label_.c_str(), percent);
+        std::fflush(stderr);
+    } else if (percent / 10 != last_tenth_) {
+        last_tenth_ = percent / 10;
+        std::fprintf(stderr, "%s: %d%%\n", label_.c_str(), percent);
+    }
+}
+
+void Progress::Finish() {
+    if (!shown_ || finished_)
+        return;
+    finished_ = true;
+    if (terminal_)
+        std::fprintf(stderr, "\r%s: done\n", label_.c_str());
+}
+
+void Progress::Callback(void* self, std::size_t done, std::size_t) {
+    static_cast<Progress*>(self)->Update(done);
+}
+
+}  // namespace mx::tools
