@@ -2,11 +2,13 @@
 // read every field of every row. Nothing may crash or hang, whatever the bytes.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "db/mdb_database.h"
 #include "db/record_set.h"
 #include "fuzz_banks.h"
 
@@ -18,7 +20,7 @@ std::string TempPath() {
 }
 
 void ReadAll(mx::db::RecordSet& records) {
-    const char* fields[] = {"id",    "type",  "title",   "item1",  "item2",       "item3",
+    const char* fields[] = {"id",    "type",    "title",  "item1",     "item2",  "item3",
                             "item4", "picture", "answer", "explainid", "ksmode", "explaindate"};
     const std::int32_t count = records.RecordCount();
     for (std::int32_t row = -1; row <= count; ++row) {
@@ -36,11 +38,20 @@ void ReadAll(mx::db::RecordSet& records) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Small inputs read in well under a millisecond; a child still busy after 200 ms is
+    // one of libmdb's loops.
+    mx::db::SetCheckBaseTime(std::chrono::milliseconds(200));
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = TempPath();
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    if (size > 0) std::fwrite(data, 1, size, file);
+    if (file == nullptr)
+        return 0;
+    if (size > 0)
+        std::fwrite(data, 1, size, file);
     std::fclose(file);
 
     mx::db::Connection connection;

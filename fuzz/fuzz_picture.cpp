@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pcx_bytes[0] = 0x0A;
         mx::tk::PcxImage image;
         if (mx::tk::DecodePcx(pcx_bytes, &image, nullptr)) {
-            const auto pixels = static_cast<std::size_t>(image.width) *
-                                static_cast<std::size_t>(image.height);
+            const auto pixels =
+                static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
             if (image.indices.size() != pixels) {
                 __builtin_trap();
             }

@@ -19,7 +19,8 @@ mx::db::Connection& Bank() {
         unlink(path.c_str());  // the connection holds the bytes
         return ok;
     }();
-    if (!opened) __builtin_trap();  // the fuzzer would test nothing
+    if (!opened)
+        __builtin_trap();  // the fuzzer would test nothing
     return connection;
 }
 

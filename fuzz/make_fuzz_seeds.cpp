@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
         "(select * from shiti where explainid=0) union all (select top 1 * from shiti order by id)",
     };
     int n = 0;
-    for (const std::string& sql : queries) ok = ok && WriteText(sqls / ("q" + std::to_string(++n)), sql);
+    for (const std::string& sql : queries)
+        ok = ok && WriteText(sqls / ("q" + std::to_string(++n)), sql);
     return ok ? 0 : 1;
 }

@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
     const std::vector<QRgb> palette = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
 
     bool ok = Write(dir, "rgb.bmp", QtBytes(image, "bmp"));
-    ok = Write(dir, "indexed.bmp",
-               QtBytes(image.convertToFormat(QImage::Format_Indexed8), "bmp")) && ok;
+    ok =
+        Write(dir, "indexed.bmp", QtBytes(image.convertToFormat(QImage::Format_Indexed8), "bmp")) &&
+        ok;
     ok = Write(dir, "mono.bmp", QtBytes(image.convertToFormat(QImage::Format_Mono), "bmp")) && ok;
     ok = Write(dir, "baseline.jpg", QtBytes(image, "jpeg")) && ok;
     ok = Write(dir, "progressive.jpg", progressive) && ok;

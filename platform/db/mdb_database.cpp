@@ -83,10 +83,19 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why
 
 }  // namespace
 
+namespace {
+std::chrono::milliseconds check_base_time{2000};
+}
+
+void SetCheckBaseTime(std::chrono::milliseconds base) {
+    check_base_time = base;
+}
+
 std::chrono::milliseconds CheckTimeLimit(std::size_t size) {
     // 2 s, plus 1 s for every 8 MB: a whole read runs at well over 50 MB/s even on a
     // busy machine, so only a loop reaches the limit.
-    return std::chrono::milliseconds(2000 + static_cast<long long>(size / (8u << 20)) * 1000);
+    return check_base_time +
+           std::chrono::milliseconds(static_cast<long long>(size / (8u << 20)) * 1000);
 }
 
 Database::Database(std::string path, std::unique_ptr<MdbFile> file)

@@ -40,5 +40,8 @@ class Database final : public TableScanner {
 // How long the fenced check of a file of `size` bytes may take: a fixed allowance plus
 // time in proportion to the size (a whole read of the file happens in it).
 std::chrono::milliseconds CheckTimeLimit(std::size_t size);
+// The fixed allowance (2 s unless set). The fuzz targets shorten it: there most inputs
+// that reach the limit are libmdb loops, and each costs the whole allowance.
+void SetCheckBaseTime(std::chrono::milliseconds base);
 
 }  // namespace mx::db
