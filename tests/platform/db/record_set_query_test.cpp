@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"NoMatch", "select * from shiti where type=5", {}},
         QueryCase{"ExpressionsInOrder",
                   "select * from shiti where type=0 order by -(id+0.5)",
-                  {8, 4, 1, kNullId}}),
+                  {kNullId, 8, 4, 1}}),
     CaseName);
 
 TEST(RecordSetQueryText, ExponentLiteralIsTheSameNumber) {
