@@ -1,0 +1,105 @@
+// Grabs the X screen into a PNG and checks rectangles of it for a colour. The real-window
+// tests have no other way to see what the program drew.
+//   grab_screen OUT.png [--crop X Y W H] [--has X Y W H RRGGBB]... [--lacks X Y W H RRGGBB]...
+// Check rectangles are in screen coordinates; --crop only limits what is saved. Colours are
+// exact: the looks under test use pure colours, which text strokes reach at their cores.
+// Exit status: 0 all checks hold, 1 a check failed, 2 bad use or no screen.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QRect>
+#include <QScreen>
+#include <QStringList>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Check {
+    QRect rect;
+    QRgb colour = 0;
+    bool wanted = true;  // --has: at least one pixel; --lacks: none
+    QString text;
+};
+
+int CountColour(const QImage& image, const QRect& rect, QRgb colour) {
+    int count = 0;
+    const QRect area = rect.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu))
+                ++count;
+        }
+    }
+    return count;
+}
+
+bool ReadRect(const QStringList& args, qsizetype at, QRect& rect) {
+    if (at + 3 >= args.size())
+        return false;
+    bool ok[4] = {};
+    rect = QRect(args[at].toInt(&ok[0]), args[at + 1].toInt(&ok[1]), args[at + 2].toInt(&ok[2]),
+                 args[at + 3].toInt(&ok[3]));
+    return ok[0] && ok[1] && ok[2] && ok[3] && rect.isValid();
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: grab_screen OUT.png [--crop X Y W H] [--has X Y W H RRGGBB]..."
+                 " [--lacks X Y W H RRGGBB]...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    const QGuiApplication app(argc, argv);
+    const QStringList args = QGuiApplication::arguments();
+    if (args.size() < 2)
+        return Usage();
+
+    QRect crop;
+    std::vector<Check> checks;
+    for (qsizetype i = 2; i < args.size();) {
+        if (args[i] == "--crop") {
+            if (!ReadRect(args, i + 1, crop))
+                return Usage();
+            i += 5;
+        } else if (args[i] == "--has" || args[i] == "--lacks") {
+            Check check;
+            bool ok = false;
+            if (!ReadRect(args, i + 1, check.rect) || i + 5 >= args.size())
+                return Usage();
+            check.colour = args[i + 5].toUInt(&ok, 16);
+            if (!ok)
+                return Usage();
+            check.wanted = args[i] == "--has";
+            check.text = args[i + 5];
+            checks.push_back(check);
+            i += 6;
+        } else {
+            return Usage();
+        }
+    }
+
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QImage image = screen ? screen->grabWindow(0).toImage() : QImage();
+    const QImage saved = crop.isValid() ? image.copy(crop) : image;
+    if (image.isNull() || !saved.save(args[1])) {
+        std::fprintf(stderr, "grab_screen: could not grab the screen into %s\n",
+                     qPrintable(args[1]));
+        return 2;
+    }
+    int failures = 0;
+    for (const Check& check : checks) {
+        const int found = CountColour(image, check.rect, check.colour);
+        const bool holds = check.wanted ? found > 0 : found == 0;
+        std::printf("%s %s in %d,%d %dx%d: %d pixels%s\n", check.wanted ? "has" : "lacks",
+                    qPrintable(check.text), check.rect.x(), check.rect.y(), check.rect.width(),
+                    check.rect.height(), found, holds ? "" : "  <-- FAILED");
+        if (!holds)
+            ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The real mockexam program on a private Xvfb screen, driven by xdotool like a user would:
+# window place and size, answering by quick-answer button and by option, the answer-sheet
+# looks while answering, submission with its message box closed from the keyboard, the
+# review colours of the sheet, and Esc ending the program with status 0.
+#   real_window_test.sh MOCKEXAM MOCKEXAM_BANK GRAB_SCREEN ARTIFACT_DIR
+# Screenshots of every step stay in ARTIFACT_DIR. Exit 77 (skipped) without Xvfb or xdotool.
+set -euo pipefail
+
+if [ $# -ne 4 ]; then
+    echo "usage: $0 MOCKEXAM MOCKEXAM_BANK GRAB_SCREEN ARTIFACT_DIR" >&2
+    exit 2
+fi
+mockexam=$1 bank_tool=$2 grab=$3 artifacts=$4
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
+        exit 77
+    fi
+done
+source "$here/xvfb_session.sh"
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+app_pid=
+cleanup() {
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null; fi
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+rm -rf "$artifacts"
+mkdir -p "$artifacts"
+
+fail() {
+    echo "FAILED: $*" >&2
+    if [ -n "${DISPLAY:-}" ]; then "$grab" "$artifacts/failure.png" >/dev/null 2>&1 || true; fi
+    if [ -s "$work/app.log" ]; then echo "--- program output:" >&2 && cat "$work/app.log" >&2; fi
+    exit 1
+}
+
+# The fixture bank: every stored answer is 1 (正确, or A), so the right answers are known
+# whatever order the paper draws. Questions 1-40 are true/false, 41-100 single-choice.
+title=实窗测试题库
+mkdir -p "$work/csv" "$work/app"
+printf 'ksmode,explaindate,title\nkm1,2020-01-01,%s\n' "$title" >"$work/csv/config.csv"
+{
+    echo 'id,type,title,item1,item2,item3,item4,picture,answer,explainid'
+    for i in $(seq 1 40); do echo "$i,0,判断题$i：本题答案为正确。,正确,错误,,,,1,0"; done
+    for i in $(seq 41 100); do echo "$i,1,单选题$i：本题答案为A。,甲,乙,丙,丁,,1,0"; done
+} >"$work/csv/shiti.csv"
+"$bank_tool" build "$work/csv" -o "$work/app/data.mdb" --quiet || fail "mockexam-bank build"
+# A copy, not a link: the program finds its bank beside its resolved executable.
+cp "$mockexam" "$work/app/mockexam"
+
+start_xvfb || fail "Xvfb did not start"
+"$work/app/mockexam" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+# Place and size. The window is 816 x 538 outside, centred on 1280 x 1024 by integer division;
+# with no window manager there is no frame, so the client area (outer size less the
+# toolkit's frame allowance) sits at that centred point.
+frame_side=$(sed -n 's/^constexpr int kFrameSide = \([0-9]*\);.*/\1/p' \
+    "$here/../../platform/toolkit/toolkit.h")
+frame_top=$(sed -n 's/^constexpr int kFrameTop = \([0-9]*\);.*/\1/p' \
+    "$here/../../platform/toolkit/toolkit.h")
+[ -n "$frame_side" ] && [ -n "$frame_top" ] || fail "frame constants not found in toolkit.h"
+win_x=$(( (1280 - 816) / 2 )) win_y=$(( (1024 - 538) / 2 ))
+expected="$win_x $win_y $(( 816 - 2 * frame_side )) $(( 538 - frame_top - frame_side ))"
+win=$(wait_window "$title" 10 "$app_pid") || fail "no window titled $title"
+actual=$(window_geometry "$win")
+[ "$actual" = "$expected" ] || fail "window at/size '$actual', expected '$expected'"
+echo "window $win: $actual"
+
+# Screen rectangle "X Y W H" of the inside of answer-sheet button N (4 rows of 25 in the group
+# box at 16,374; button at 31*col-25, 30*row-18 in it, 28 x 24), inset past its edges.
+sheet() {
+    local row=$(( ($1 - 1) / 25 + 1 )) col=$(( ($1 - 1) % 25 + 1 ))
+    echo "$(( win_x + 16 + 31 * col - 25 + 3 )) $(( win_y + 374 + 30 * row - 18 + 3 )) 22 18"
+}
+# Client coordinates of the middle of answer-sheet button N, for clicking.
+sheet_click() {
+    local row=$(( ($1 - 1) / 25 + 1 )) col=$(( ($1 - 1) % 25 + 1 ))
+    echo "$(( 16 + 31 * col - 25 + 14 )) $(( 374 + 30 * row - 18 + 12 ))"
+}
+readonly blue=0000FF purple=800080 green=00FF00 red=FF0000
+
+# expect NAME CHECK...: grabs the screen until every check holds (at most ~5 s; the program
+# handles each click asynchronously), keeping the last grab as NAME.png.
+expect() {
+    local name=$1 i
+    shift
+    for i in $(seq 1 25); do
+        if "$grab" "$artifacts/$name.png" --crop "$win_x" "$win_y" 804 507 "$@" \
+            >"$work/grab.txt"; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    cat "$work/grab.txt" >&2
+    fail "screen '$name' never showed what was expected"
+}
+
+# Question 1 on screen, its sheet button current (white on blue), the others not.
+expect 01-start --has $(sheet 1) $blue --lacks $(sheet 2) $blue --lacks $(sheet 41) $blue
+
+# Question 1 answered with the quick-answer button "正确" (left 16, top 300, 80 x 32); the
+# program moves on to question 2 and leaves 1 answered (bold purple).
+click "$win" 56 316
+expect 02-judged --has $(sheet 1) $purple --lacks $(sheet 1) $blue --has $(sheet 2) $blue
+
+# Question 41 picked on the sheet, answered with its first option radio button (right);
+# question 42 with its second (wrong). Both turn purple; 43 becomes current.
+click "$win" $(sheet_click 41)
+expect 03-picked --has $(sheet 41) $blue --lacks $(sheet 2) $blue
+click "$win" 50 115
+expect 04-radio-right --has $(sheet 41) $purple --has $(sheet 42) $blue
+click "$win" 50 155
+expect 05-radio-wrong --has $(sheet 42) $purple --has $(sheet 43) $blue \
+    --lacks $(sheet 41) $blue
+
+# Submit (交卷 at 710,340): the result box "信息：" comes first and the sheet keeps its
+# answering looks until it is closed, here with the keyboard.
+click "$win" 750 356
+box=$(wait_window "信息：" 5 "$app_pid") || fail "no result box after 交卷"
+expect 06-result-box --has $(sheet 41) $purple --lacks $(sheet 41) $green
+press "$box" Return
+wait_window_gone "$box" 5 || fail "the result box did not close on Return"
+
+# Review: question 1 current again (blue), 41 right (green), 42 wrong and 2 unanswered (red);
+# the verdict label shows question 1 as answered right (blue text, at 23,255).
+expect 07-review \
+    --has $(sheet 1) $blue \
+    --has $(sheet 41) $green --lacks $(sheet 41) $red \
+    --has $(sheet 42) $red --lacks $(sheet 42) $green \
+    --has $(sheet 2) $red --lacks $(sheet 2) $green \
+    --lacks $(sheet 40) $green --lacks $(sheet 100) $green \
+    --has $(( win_x + 23 )) $(( win_y + 255 )) 105 24 $blue
+
+# Esc closes the window and the program ends normally.
+press "$win" Escape
+for i in $(seq 1 50); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 5 s after Esc"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "the program exited with status $status"
+echo "PASSED: screenshots in $artifacts"

@@ -1,0 +1,104 @@
+# Shared by the real-window scripts: a private Xvfb screen of 1280 x 1024 and helpers around
+# xdotool. Source it, call start_xvfb, and call stop_xvfb from the caller's EXIT trap.
+# There is no window manager on that screen: windows have no frame, and keyboard focus is
+# given explicitly (focus_window) before keys are pressed.
+
+# start_xvfb: starts Xvfb on a free display (the server picks it) and exports DISPLAY.
+start_xvfb() {
+    local fd_file i
+    fd_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for i in $(seq 1 100); do
+        if [ -s "$fd_file" ]; then
+            export DISPLAY=":$(head -n 1 "$fd_file")"
+            rm -f "$fd_file"
+            if xdotool getdisplaygeometry >/dev/null 2>&1; then
+                # Should the caller be killed (a test timeout) before its EXIT trap runs, this
+                # stops the server, and with it every program still drawing on it.
+                (
+                    while kill -0 $$ 2>/dev/null && kill -0 "$XVFB_PID" 2>/dev/null; do sleep 1; done
+                    kill "$XVFB_PID" 2>/dev/null
+                ) >/dev/null 2>&1 &
+                XVFB_WATCHDOG_PID=$!
+                return 0
+            fi
+            break
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    rm -f "$fd_file"
+    echo "could not start Xvfb" >&2
+    return 1
+}
+
+stop_xvfb() {
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
+    fi
+    if [ -n "${XVFB_WATCHDOG_PID:-}" ]; then
+        kill "$XVFB_WATCHDOG_PID" 2>/dev/null || true
+        wait "$XVFB_WATCHDOG_PID" 2>/dev/null || true
+        XVFB_WATCHDOG_PID=
+    fi
+}
+
+# wait_window NAME [SECONDS] [PID]: prints the id of the first visible window titled exactly
+# NAME; gives up early when process PID (the program expected to show it) has ended.
+wait_window() {
+    local i id tries=$(( ${2:-10} * 20 ))
+    for i in $(seq 1 "$tries"); do
+        if [ -n "${3:-}" ] && ! kill -0 "$3" 2>/dev/null; then
+            echo "the program ended before a window titled '$1' appeared" >&2
+            return 1
+        fi
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "no window titled '$1' appeared" >&2
+    return 1
+}
+
+# wait_window_gone ID [SECONDS]: waits until window ID is no longer mapped.
+wait_window_gone() {
+    local i tries=$(( ${2:-5} * 20 ))
+    for i in $(seq 1 "$tries"); do
+        if ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"; then
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "window $1 is still shown" >&2
+    return 1
+}
+
+# window_geometry ID: prints "X Y W H" of window ID on the screen.
+window_geometry() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "$X $Y $WIDTH $HEIGHT"
+}
+
+# focus_window ID: gives window ID the keyboard focus (no window manager does it).
+focus_window() {
+    timeout 2 xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+}
+
+# click WINDOW X Y: a left click at client coordinates of WINDOW.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# press WINDOW KEY: focuses WINDOW and presses KEY (through XTEST, as a real key would come;
+# keys sent to a window directly are marked synthetic and Qt may ignore them).
+press() {
+    focus_window "$1"
+    xdotool key "$2"
+}
