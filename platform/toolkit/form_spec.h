@@ -41,14 +41,19 @@ struct ControlSpec {
     std::int32_t focus_text = kDefaultColour;
     std::int32_t focus_back = kDefaultColour;
     bool wraps = false;  // labels: wrap at word boundaries from the top
+    // Check boxes and radio buttons: text from the top (else centred vertically); their
+    // text always wraps when too wide.
+    bool text_from_top = false;
+    // Super buttons: the palette's button colours replace the normal pair while set.
+    bool system_colours = false;
 };
 
 struct WindowSpec {
     std::string name;
     std::string caption;
-    int outer_width = 0;   // frame and title bar included
+    int outer_width = 0;  // frame and title bar included
     int outer_height = 0;
-    std::string icon_resource;  // a Qt resource path, e.g. ":/mockexam/icon.png"
+    std::string icon_resource;          // a Qt resource path, e.g. ":/mockexam/icon.png"
     std::vector<ControlSpec> controls;  // in focus (Tab) order
 };
 

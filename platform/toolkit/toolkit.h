@@ -23,14 +23,18 @@ struct EventSourceInfo {
 };
 
 // The window frame the toolkit assumes when it turns outer sizes into client sizes.
-// The controls need 804 x 507 of client area inside the 816 x 538 window.
-constexpr int kFrameSide = 6;     // left, right and bottom edge
-constexpr int kFrameTop = 25;     // title bar and top edge together
+// The controls need 804 x 507 of client area inside the 816 x 538 window. Properties 2 and
+// 3 of the window read and write the outer size (client + frame); the Qt widget itself is
+// the client area. The window is moved so that its outer corner is at the centred point;
+// with no window manager (Xvfb, offscreen) there is no frame and the client area's corner
+// is at that point, so tests read it from WidgetOf(window)->pos().
+constexpr int kFrameSide = 6;  // left, right and bottom edge
+constexpr int kFrameTop = 25;  // title bar and top edge together
 constexpr int kFrameWidth = 2 * kFrameSide;
 constexpr int kFrameHeight = kFrameTop + kFrameSide;
 
 class Toolkit {
-public:
+  public:
     // Starts the toolkit (one per process) and makes the program's directory the
     // working directory. Installs the fatal-error action for mx::RaiseFatal.
     Toolkit(int& argc, char** argv);
@@ -51,6 +55,14 @@ public:
 
     void SetHandler(ControlRef control, Event event, std::function<void()> handler);
 
+    // A ref of no loaded window, or of no control in a loaded one, is fatal error
+    // kWindowNotLoaded (the handle is dead either way). A number that the control's kind
+    // does not have, or a sub-index other than the super button's bold field, is fatal
+    // error kTypeMismatch. Text properties given a number take its decimal digits; number
+    // properties given a text take its leading integer. Writing an edit box's text raises
+    // its text-changed event when the text changes, as a user edit does; writing a check
+    // state raises nothing. Property 23 of a super button swaps only its normal pair for
+    // the palette's button colours; the hover and focus pairs stay.
     void SetProperty(ControlRef ref, int number, int sub_index, const PropValue& value);
     PropValue GetProperty(ControlRef ref, int number) const;
     // Shorthands for the common cases.
@@ -77,7 +89,11 @@ public:
     void ShowSystemMessage(const std::string& text);
     // Hands the address to the desktop's default handler; failures are ignored.
     void OpenWebAddress(const std::string& address);
-    // The "错误" box, then exit status -1 without running the release.
+    // The "错误" box, then exit status -1 without running the release. The box has the
+    // critical icon and the text "运行时出错!\n\n错误代码：<code>\n\n错误信息：<message>";
+    // kWindowNotLoaded has no number of its own, so its text leaves out the code line:
+    // "运行时出错!\n\n错误信息：未载入欲访问窗口组件所在的窗口". Timers stop and no event
+    // reaches a handler from the moment it is called.
     [[noreturn]] void FatalError(int code);
 
     // Runs the message loop until the window is closed; returns 0.
@@ -88,7 +104,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,0 +1,44 @@
+// The message boxes and the web address hand-off.
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "toolkit/toolkit_impl.h"
+
+namespace mx::tk {
+
+namespace {
+
+// The program's window owns its message boxes, so they open over it.
+QWidget* OpenWindow(const Toolkit::Impl& impl) {
+    for (const auto& [id, window] : impl.windows) {
+        if (!window->closed && window->widget->isVisible())
+            return window->widget.get();
+    }
+    return nullptr;
+}
+
+void RunBox(const QString& title, const std::string& text, QWidget* owner) {
+    QMessageBox box(QMessageBox::NoIcon, title, QString::fromStdString(text), QMessageBox::Ok,
+                    owner);
+    // A nested loop: the timer keeps ticking while the box waits.
+    box.exec();
+}
+
+}  // namespace
+
+void Toolkit::ShowMessage(const std::string& text) {
+    RunBox(QStringLiteral("信息："), text, OpenWindow(*impl_));
+}
+
+void Toolkit::ShowSystemMessage(const std::string& text) {
+    RunBox(QCoreApplication::applicationName(), text, nullptr);
+}
+
+void Toolkit::OpenWebAddress(const std::string& address) {
+    // No browser, or one that fails, is not the program's concern.
+    static_cast<void>(QDesktopServices::openUrl(QUrl(QString::fromStdString(address))));
+}
+
+}  // namespace mx::tk

@@ -1,0 +1,27 @@
+#pragma once
+// Fonts and colours as the form states them, turned into Qt values.
+#include <QColor>
+#include <QFont>
+#include <cstdint>
+
+#include "toolkit/form_spec.h"
+
+namespace mx::tk {
+
+// Named explicitly: with several CJK faces installed, fontconfig's choice depends on the
+// locale, and in C.UTF-8 it picks the Japanese glyph shapes.
+inline constexpr char kFontFamily[] = "Noto Sans CJK SC";
+// The "default" user-interface font: 9 pt at 96 dpi, normal weight.
+constexpr int kDefaultPixelHeight = 12;
+
+// Pixel height is the em height; never italic, underlined or struck out.
+QFont MakeFont(const FontSpec& spec);
+
+// Colours are 0x00BBGGRR: red in the low byte.
+QColor ColourFromBgr(std::int32_t bgr);
+std::int32_t BgrFromColour(const QColor& colour);
+
+// The colour, or `fallback` for kDefaultColour.
+QColor ColourOr(std::int32_t bgr, const QColor& fallback);
+
+}  // namespace mx::tk

@@ -1,0 +1,44 @@
+#include "toolkit/label_widget.h"
+
+#include <QPainter>
+
+namespace mx::tk {
+
+LabelWidget::LabelWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void LabelWidget::SetCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void LabelWidget::SetTextColour(const QColor& colour) {
+    text_colour_ = colour;
+    update();
+}
+
+void LabelWidget::SetBackColour(const QColor& colour) {
+    back_colour_ = colour;
+    update();
+}
+
+void LabelWidget::SetWraps(bool wraps) {
+    wraps_ = wraps;
+    update();
+}
+
+void LabelWidget::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(),
+                     back_colour_.isValid() ? back_colour_ : palette().color(QPalette::Button));
+    painter.setPen(text_colour_);
+    painter.setFont(font());
+    // drawText clips to the rectangle unless told otherwise, which gives the cut-off edge.
+    const int flags = wraps_ ? Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap
+                             : Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    painter.drawText(rect(), flags, caption_);
+}
+
+}  // namespace mx::tk

@@ -1,1 +1,0 @@
-// Stands in until the first real source of this library exists; delete it then.
