@@ -313,6 +313,11 @@ class Linter {
             }
         }
 
+        // The paper query selects on the stored value whatever the column's kind.
+        if (const db::Value* type_value = value("type"); type_value && !integer_value("type")) {
+            if (const auto counted = IntegerOf(*type_value))
+                ++count_of_type[*counted];
+        }
         std::optional<std::int64_t> type;
         if (const db::Value* type_value = integer_value("type")) {
             type = IntegerOf(*type_value);

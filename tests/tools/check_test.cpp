@@ -1,0 +1,337 @@
+// `mockexam-bank check`: every rule finds its planted problem exactly once.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "bank_schema.h"
+#include "db/jet4_writer.h"
+#include "tool_test_support.h"
+
+namespace mx::tools::test {
+namespace {
+
+namespace fs = std::filesystem;
+using db::WriteValue;
+
+constexpr std::string_view kJpeg("\xFF\xD8\xFF\xE0jpeg", 8);
+constexpr std::string_view kGif("GIF89a....", 10);
+
+// A sound km1 bank with a few questions to spare of each type, so that spoiling one
+// question does not also make a type too short. Ids are row numbers + 1.
+struct Bank {
+    db::WriteTable config{"config", ConfigColumns(), {}};
+    db::WriteTable shiti{"shiti", QuestionColumns(), {}};
+    std::vector<std::pair<std::string, std::string>> pictures = {{"a.jpg", std::string(kJpeg)},
+                                                                 {"sub/b.gif", std::string(kGif)}};
+
+    Bank() {
+        config.rows.push_back({std::string("km1"), 43831.0, std::string("模拟考试")});
+        for (int i = 0; i < 107; ++i) {
+            const std::int64_t type = i < 42 ? 0 : i < 104 ? 1 : 2;
+            const std::int64_t answer = type == 0 ? 2 : type == 1 ? 4 : 124;
+            shiti.rows.push_back({std::int64_t{i + 1}, type, "题目" + std::to_string(i + 1),
+                                  std::string("甲"), std::string("乙"),
+                                  type == 0 ? WriteValue{} : std::string("丙"),
+                                  type == 0 ? WriteValue{} : std::string("丁"), WriteValue{},
+                                  answer, std::int64_t{0}});
+        }
+        Cell(0, "picture") = std::string("a.jpg");
+        Cell(1, "picture") = std::string("sub\\b.gif");
+    }
+
+    static std::size_t Index(const db::WriteTable& table, const std::string& column) {
+        for (std::size_t c = 0; c < table.columns.size(); ++c) {
+            if (table.columns[c].name == column)
+                return c;
+        }
+        throw std::runtime_error("no column " + column);
+    }
+    WriteValue& Cell(std::size_t row, const std::string& column) {
+        return shiti.rows[row][Index(shiti, column)];
+    }
+    static void DropColumn(db::WriteTable& table, const std::string& column) {
+        const std::size_t c = Index(table, column);
+        table.columns.erase(table.columns.begin() + static_cast<std::ptrdiff_t>(c));
+        for (auto& row : table.rows)
+            row.erase(row.begin() + static_cast<std::ptrdiff_t>(c));
+    }
+    static void Retype(db::WriteTable& table, const std::string& column, db::WriteType type,
+                       const std::function<WriteValue(const WriteValue&)>& convert) {
+        const std::size_t c = Index(table, column);
+        table.columns[c].type = type;
+        table.columns[c].text_chars = 255;
+        for (auto& row : table.rows)
+            row[c] = convert(row[c]);
+    }
+
+    // Writes data.mdb and picture/ into `dir`.
+    void Write(const fs::path& dir, bool with_config = true, bool with_shiti = true) const {
+        std::vector<db::WriteTable> tables;
+        if (with_config)
+            tables.push_back(config);
+        if (with_shiti)
+            tables.push_back(shiti);
+        std::string error;
+        ASSERT_TRUE(db::WriteJet4File((dir / "data.mdb").string(), tables, &error)) << error;
+        for (const auto& [name, bytes] : pictures)
+            WriteFile(dir / "picture" / name, bytes);
+    }
+};
+
+ToolRun Check(const fs::path& dir) {
+    return RunBankTool({"check", (dir / "data.mdb").string()});
+}
+
+TEST(CheckBank, SoundBankHasNothingToSay) {
+    const TempDir temp;
+    Bank().Write(temp.path());
+    const ToolRun run = Check(temp.path());
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(CheckBank, SampleBanksPass) {
+    const fs::path samples = fs::path(MOCKEXAM_SOURCE_DIR) / "samples";
+    for (const char* config : {"bank", "bank-km4"}) {
+        SCOPED_TRACE(config);
+        const TempDir temp;
+        const ToolRun built =
+            RunBankTool({"build", (samples / config).string(), "--shiti",
+                         (samples / "bank" / "shiti.csv").string(), "-o", temp / "data.mdb"});
+        ASSERT_EQ(built.exit_code, 0) << built.err;
+        const ToolRun run = RunBankTool(
+            {"check", temp / "data.mdb", "--pictures", (samples / "bank" / "picture").string()});
+        EXPECT_EQ(run.exit_code, 0) << run.out;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(CheckBank, UnreadableFileIsUnusableInput) {
+    const TempDir temp;
+    WriteFile(temp.path() / "data.mdb", "not an Access file at all");
+    for (const std::string& file : {temp / "data.mdb", temp / "missing.mdb"}) {
+        const ToolRun run = RunBankTool({"check", file});
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+        EXPECT_TRUE(run.err.starts_with("mockexam-bank check: cannot open " + file)) << run.err;
+    }
+}
+
+struct PlantedProblem {
+    const char* name;
+    std::function<void(Bank&)> plant;
+    std::string line;  // the one line check prints; "" for none
+    int exit_code = 1;
+    bool with_config = true;
+    bool with_shiti = true;
+};
+
+std::vector<PlantedProblem> PlantedProblems() {
+    const auto set = [](std::size_t row, const char* column, WriteValue value) {
+        return [row, column, value](Bank& bank) { bank.Cell(row, column) = value; };
+    };
+    const auto nothing = [](Bank&) {};
+    const std::string any_type = "write 0 (true/false), 1 (single choice) or 2 (multiple choice)";
+    return {
+        {"MissingConfigTable", nothing,
+         "config: the table config is missing; fix: add a table config with the columns ksmode, "
+         "explaindate and title, and one row",
+         1, false, true},
+        {"MissingQuestionTable", nothing,
+         "shiti: the table shiti is missing; fix: add a table shiti with the columns id, type, "
+         "title, item1 to item4, picture, answer and explainid",
+         1, true, false},
+        {"MissingConfigColumn", [](Bank& b) { Bank::DropColumn(b.config, "title"); },
+         "config: the column title is missing; fix: add the column title to the table config"},
+        {"MissingQuestionColumn", [](Bank& b) { Bank::DropColumn(b.shiti, "explainid"); },
+         "shiti: the column explainid is missing; fix: add the column explainid to the table "
+         "shiti"},
+        {"ConfigWithoutRow", [](Bank& b) { b.config.rows.clear(); },
+         "config: the table has no row; fix: add one row with ksmode, explaindate and title"},
+        {"ConfigWithTwoRows", [](Bank& b) { b.config.rows.push_back(b.config.rows.front()); },
+         "note: config: the table has 2 rows; the program reads only the first; fix: delete the "
+         "other rows",
+         0},
+        {"UnknownKsmode", [](Bank& b) { b.config.rows[0][0] = std::string("KM1"); },
+         "config row 1: ksmode \"KM1\" selects no exam profile; fix: write km1 (100 questions in "
+         "45 minutes) or km4 (50 questions in 30 minutes), in lower case"},
+        {"ExplainDateNotADate",
+         [](Bank& b) {
+             Bank::Retype(b.config, "explaindate", db::WriteType::Text,
+                          [](const WriteValue&) { return std::string("2020-01-01"); });
+         },
+         "config: the column explaindate is Text, which the program does not read as a date; "
+         "fix: make explaindate a Date/Time column"},
+        {"IdNotNumeric",
+         [](Bank& b) {
+             Bank::Retype(b.shiti, "id", db::WriteType::Text, [](const WriteValue& v) {
+                 return std::to_string(std::get<std::int64_t>(v));
+             });
+         },
+         "shiti: the column id is Text, which the program cannot use as a number; fix: make id a "
+         "Long Integer column"},
+        {"TypeNotAnInteger",
+         [](Bank& b) {
+             Bank::Retype(b.shiti, "type", db::WriteType::Double, [](const WriteValue& v) {
+                 return static_cast<double>(std::get<std::int64_t>(v));
+             });
+         },
+         "shiti: the column type is Double, which the program does not read as an integer; fix: "
+         "make type a Long Integer column"},
+        {"IdEmpty", set(5, "id", WriteValue{}),
+         "shiti row 6: the id is empty; fix: give the question a positive whole number as its "
+         "id"},
+        {"IdZero", set(5, "id", std::int64_t{0}),
+         "shiti id 0: the id 0 is not a positive whole number; fix: give the question a positive "
+         "whole number as its id"},
+        {"IdNegative", set(5, "id", std::int64_t{-6}),
+         "shiti id -6: the id -6 is not a positive whole number; fix: give the question a "
+         "positive whole number as its id"},
+        {"IdDuplicate", set(50, "id", std::int64_t{7}),
+         "shiti id 7 (row 51): the id 7 is also used by row 7; fix: give one of them an id no "
+         "other question has"},
+        {"TypeOutOfRange", set(5, "type", std::int64_t{3}),
+         "shiti id 6: the type 3 is not 0, 1 or 2, so no paper ever draws the question; fix: " +
+             any_type},
+        {"TypeEmpty", set(5, "type", WriteValue{}),
+         "shiti id 6: the type is empty; fix: " + any_type},
+        {"TrueFalseAnswer3", set(5, "answer", std::int64_t{3}),
+         "shiti id 6: the answer 3 is not valid for a true/false question; fix: write 1 (the "
+         "first option, 正确) or 2 (the second, 错误)"},
+        {"SingleAnswer5", set(50, "answer", std::int64_t{5}),
+         "shiti id 51: the answer 5 is not valid for a single-choice question; fix: write 1 to 4 "
+         "for option A to D"},
+        {"SingleAnswer0", set(50, "answer", std::int64_t{0}),
+         "shiti id 51: the answer 0 is not valid for a single-choice question; fix: write 1 to 4 "
+         "for option A to D"},
+        {"MultipleAnswerDescending", set(105, "answer", std::int64_t{431}),
+         "shiti id 106: the answer 431 is not valid for a multiple-choice question (its digits "
+         "must be strictly ascending); fix: write 134"},
+        {"MultipleAnswerRepeatedDigit", set(105, "answer", std::int64_t{122}),
+         "shiti id 106: the answer 122 is not valid for a multiple-choice question (its digits "
+         "must be strictly ascending); fix: write 12"},
+        {"MultipleAnswerDigitOutOfRange", set(105, "answer", std::int64_t{15}),
+         "shiti id 106: the answer 15 is not valid for a multiple-choice question; fix: write the "
+         "digits 1 to 4 of the right options in ascending order, such as 134"},
+        {"MultipleAnswer0", set(105, "answer", std::int64_t{0}),
+         "shiti id 106: the answer 0 is not valid for a multiple-choice question; fix: write the "
+         "digits 1 to 4 of the right options in ascending order, such as 134"},
+        {"AnswerEmpty", set(5, "answer", WriteValue{}),
+         "shiti id 6: the answer is empty, so the question can never be answered right; fix: "
+         "write the correct answer"},
+        {"QuestionTextEmpty", set(5, "title", WriteValue{}),
+         "shiti id 6: the question text is empty; fix: write the question in title"},
+        {"QuestionTextBlank", set(50, "title", std::string(" \xE3\x80\x80 ")),
+         "shiti id 51: the question text is empty; fix: write the question in title"},
+        {"TrueFalseSecondOptionEmpty", set(5, "item2", std::string("")),
+         "shiti id 6: option 2 (item2) is empty but shown for a true/false question; fix: write "
+         "the option's caption, such as 正确 or 错误"},
+        {"TrueFalseThirdOptionIsNotShown", set(5, "item3", WriteValue{}), "", 0},
+        {"SingleFourthOptionEmpty", set(50, "item4", WriteValue{}),
+         "shiti id 51: option 4 (item4) is empty but shown for a single-choice question; fix: "
+         "write the option's text"},
+        {"MultipleFirstOptionEmpty", set(105, "item1", WriteValue{}),
+         "shiti id 106: option 1 (item1) is empty but shown for a multiple-choice question; fix: "
+         "write the option's text"},
+        {"PictureMissing", set(5, "picture", std::string("nowhere.jpg")),
+         "shiti id 6: the picture \"nowhere.jpg\" is not in {picture}; fix: add the file or "
+         "correct the name"},
+        {"PictureNotAPicture",
+         [](Bank& b) {
+             b.pictures.emplace_back("c.png", "\x89PNG\r\n\x1A\n....");
+             b.Cell(5, "picture") = std::string("c.png");
+         },
+         "shiti id 6: the picture \"c.png\" starts with the bytes 89 50 4E 47, which is not JPEG, "
+         "BMP, GIF, icon, cursor or 8-/1-bit PCX; fix: convert it to JPEG, BMP or GIF"},
+        {"PictureEmptyFile",
+         [](Bank& b) {
+             b.pictures.emplace_back("empty.bmp", "");
+             b.Cell(5, "picture") = std::string("empty.bmp");
+         },
+         "shiti id 6: the picture \"empty.bmp\" is empty or unreadable; fix: replace it with a "
+         "JPEG, BMP or GIF picture"},
+        {"PictureOutsideTheFolder", set(5, "picture", std::string("sub\\..\\..\\data.mdb")),
+         "shiti id 6: the picture \"sub\\..\\..\\data.mdb\" leads outside the picture folder; fix: "
+         "put the file in {picture} and give its name relative to that folder"},
+        {"PictureAbsolute", set(5, "picture", std::string("/etc/hostname")),
+         "shiti id 6: the picture \"/etc/hostname\" leads outside the picture folder; fix: put "
+         "the file in {picture} and give its name relative to that folder"},
+        {"PictureOtherCaseIsANote", set(5, "picture", std::string("SUB\\B.GIF")),
+         "note: shiti id 6: the picture \"SUB\\B.GIF\" matches \"sub/b.gif\" only when letter "
+         "case is ignored (the program accepts that); fix: rename the file or the entry so that "
+         "they match exactly",
+         0},
+        {"PictureIcoCurPcxAreShown",
+         [](Bank& b) {
+             b.pictures.emplace_back("i.ico", std::string("\0\0\1\0\1\0", 6));
+             b.pictures.emplace_back("c.cur", std::string("\0\0\2\0\1\0", 6));
+             b.pictures.emplace_back("p.pcx", std::string("\x0A\x05\x01\x08", 4));
+             b.pictures.emplace_back("m.pcx", std::string("\x0A\x05\x01\x01", 4));
+             b.pictures.emplace_back("o.bmp", "BM....");
+             b.pictures.emplace_back("g.gif", "GIF87a");
+             b.Cell(5, "picture") = std::string("i.ico");
+             b.Cell(6, "picture") = std::string("c.cur");
+             b.Cell(7, "picture") = std::string("p.pcx");
+             b.Cell(8, "picture") = std::string("m.pcx");
+             b.Cell(9, "picture") = std::string("o.bmp");
+             b.Cell(10, "picture") = std::string("g.gif");
+         },
+         "", 0},
+        {"TooFewTrueFalse",
+         [](Bank& b) { b.shiti.rows.erase(b.shiti.rows.begin(), b.shiti.rows.begin() + 3); },
+         "shiti: only 39 true/false questions (type 0), but the profile draws 40; fix: add at "
+         "least 1 more"},
+        {"TooFewMultipleForKm4", [](Bank& b) { b.config.rows[0][0] = std::string("km4"); },
+         "shiti: only 3 multiple-choice questions (type 2), but the profile draws 5; fix: add at "
+         "least 2 more"},
+        {"QuestionTextNotGbk", set(5, "title", std::string("泰文ก字")),
+         "shiti id 6: the title text holds 'ก' (U+0E01), which GBK cannot hold; fix: replace "
+         "that character with one GBK has"},
+        {"ConfigTitleNotGbk", [](Bank& b) { b.config.rows[0][2] = std::string("考试한"); },
+         "config row 1: the title text holds '한' (U+D55C), which GBK cannot hold; fix: replace "
+         "that character with one GBK has"},
+    };
+}
+
+class CheckFinds : public testing::TestWithParam<PlantedProblem> {};
+
+TEST_P(CheckFinds, ThePlantedProblemExactlyOnce) {
+    const PlantedProblem& problem = GetParam();
+    const TempDir temp;
+    Bank bank;
+    problem.plant(bank);
+    bank.Write(temp.path(), problem.with_config, problem.with_shiti);
+    const ToolRun run = Check(temp.path());
+    EXPECT_EQ(run.exit_code, problem.exit_code);
+    EXPECT_EQ(run.err, "");
+    std::string expected = problem.line;
+    const std::string folder = (temp.path() / "picture").string();
+    for (std::size_t at; (at = expected.find("{picture}")) != std::string::npos;) {
+        expected.replace(at, 9, folder);
+    }
+    const std::vector<std::string> lines = Lines(run.out);
+    if (expected.empty()) {
+        EXPECT_TRUE(lines.empty()) << run.out;
+    } else {
+        ASSERT_EQ(lines.size(), 1u) << run.out;
+        EXPECT_EQ(lines[0], expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, CheckFinds, testing::ValuesIn(PlantedProblems()),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(CheckBank, PictureFolderOption) {
+    const TempDir temp;
+    Bank bank;
+    bank.Write(temp.path());
+    fs::rename(temp.path() / "picture", temp.path() / "elsewhere");
+    EXPECT_EQ(Check(temp.path()).exit_code, 1);
+    const ToolRun run = RunBankTool({"check", temp / "data.mdb", "--pictures", temp / "elsewhere"});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+}
+
+}  // namespace
+}  // namespace mx::tools::test
