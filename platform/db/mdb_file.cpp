@@ -1,5 +1,7 @@
 #include "db/mdb_file.h"
 
+#include <malloc.h>
+
 // glib first: mdbtools.h includes it inside its own extern "C" block.
 #include <glib.h>
 #include <mdbtools.h>
@@ -94,6 +96,20 @@ std::string& ReuseString(Value& cell) {
     return cell.emplace<std::string>();
 }
 
+// libmdb reads some heap buffers it never filled: a property blob that a damaged
+// long-value pointer cuts short is parsed all the same, and what the blob holds decides
+// whether the parse ends. Old heap contents differ from process to process, so the
+// fenced child and this process could disagree. While libmdb runs, new allocations are
+// zero-filled (glibc fills them with perturb ^ 0xFF): the same bytes everywhere, and the
+// bytes of a fresh process, where such files are known to loop.
+class ZeroFilledAllocations {
+  public:
+    ZeroFilledAllocations() { mallopt(M_PERTURB, 0xFF); }
+    ~ZeroFilledAllocations() { mallopt(M_PERTURB, 0); }
+    ZeroFilledAllocations(const ZeroFilledAllocations&) = delete;
+    ZeroFilledAllocations& operator=(const ZeroFilledAllocations&) = delete;
+};
+
 struct Table {
     MdbTableDef* def = nullptr;
     std::vector<Column> columns;
@@ -159,6 +175,7 @@ std::unique_ptr<MdbFile> MdbFile::Open(std::string bytes, std::string& error) {
         return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->bytes = std::move(bytes);
+    const ZeroFilledAllocations zero_filled;
     impl->mdb = mdb_open_buffer(impl->bytes.data(), impl->bytes.size(), MDB_NOFLAGS);
     if (impl->mdb == nullptr) {
         error = "不是 Access 数据库";
@@ -199,6 +216,7 @@ Table* MdbFile::Impl::Find(std::string_view name, std::string& error) {
         if (found != loaded.end())
             return found->second.def != nullptr ? &found->second : nullptr;
         Table& table = loaded[entry];
+        const ZeroFilledAllocations zero_filled;
         table.def = mdb_read_table(entry);
         if (table.def == nullptr || mdb_read_columns(table.def) == nullptr ||
             table.def->num_cols > MDB_MAX_COLS) {
@@ -431,6 +449,7 @@ bool MdbFile::Scan(std::string_view table_name, const std::function<void(const R
     Row row(table->columns.size());
     std::vector<unsigned char> filled(row.size());
 
+    const ZeroFilledAllocations zero_filled;
     mdb_rewind_table(def);
     while (mdb_fetch_row(def)) {
         if (++rows > row_limit) {

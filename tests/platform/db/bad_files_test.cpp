@@ -1,0 +1,211 @@
+// Files that are not good question banks: each gives its behaviour, and none may crash
+// the program or hang it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bank_fixture.h"
+#include "db/jet4_writer.h"
+#include "db/mdb_database.h"
+#include "db/record_set.h"
+
+namespace mx::db {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kKm1 =
+    "(SELECT top 40 * FROM shiti where type=0 ORDER BY Rnd(0.5-id)) union all (SELECT top 60 * "
+    "FROM shiti where type=1   ORDER BY Rnd(0.25-id))";
+
+std::string GoodBankBytes() {
+    return Jet4FileBytes({test::ConfigTable("km1", 45000.0, "模拟考试"),
+                          test::ShitiTable(test::GeneratedQuestions({50, 70}))});
+}
+
+std::string WriteBytes(const std::string& bytes) {
+    const std::string path = test::MakeTempDir() + "/data.mdb";
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+enum class Outcome {
+    NotConnected,  // Connect false; the first Open's box gives LastError
+    OpenFails,     // Connect true; the paper query's Open shows a box
+    Reads,         // the paper query opens
+};
+
+struct BadFile {
+    const char* name;
+    std::function<std::string()> make;  // returns the path
+    Outcome outcome;
+    const char* message;  // part of LastError or the box
+};
+
+std::vector<BadFile> BadFiles() {
+    std::vector<BadFile> files = {
+        {"Missing", [] { return test::MakeTempDir() + "/data.mdb"; }, Outcome::NotConnected,
+         "文件不存在"},
+        {"Empty", [] { return WriteBytes(""); }, Outcome::NotConnected, "文件是空的"},
+        {"TruncatedHeader", [] { return WriteBytes(GoodBankBytes().substr(0, 100)); },
+         Outcome::NotConnected, "不是有效的题库文件"},
+        {"TruncatedMidPage", [] { return WriteBytes(GoodBankBytes().substr(0, 4096 * 3 + 1000)); },
+         Outcome::NotConnected, "被截断"},
+        {"TextFile", [] { return WriteBytes("id,type,title\n1,0,题目\n"); }, Outcome::NotConnected,
+         "不是 Access 数据库"},
+        {"RandomBytes",
+         [] {
+             std::mt19937 random(7);
+             std::string bytes(64 * 1024, '\0');
+             for (char& c : bytes)
+                 c = static_cast<char>(random() & 0xFF);
+             return WriteBytes(bytes);
+         },
+         Outcome::NotConnected, "不是有效的题库文件"},
+        {"JetHeaderThenNoise",
+         [] {
+             std::string bytes = GoodBankBytes();
+             std::mt19937 random(11);
+             for (std::size_t i = 4096; i < bytes.size(); ++i)
+                 bytes[i] = static_cast<char>(random() & 0xFF);
+             return WriteBytes(bytes);
+         },
+         Outcome::NotConnected, "不是有效的题库文件"},
+        {"DirectoryNamedDataMdb",
+         [] {
+             const std::string path = test::MakeTempDir() + "/data.mdb";
+             fs::create_directory(path);
+             return path;
+         },
+         Outcome::NotConnected, "文件夹"},
+        {"NoShitiTable",
+         [] { return test::WriteTempBank({test::ConfigTable("km1", 45000.0, "模拟考试")}); },
+         Outcome::OpenFails, "shiti"},
+        {"MissingTypeColumn",
+         [] {
+             WriteTable shiti = test::ShitiTable(test::GeneratedQuestions({3, 3}));
+             shiti.columns.erase(shiti.columns.begin() + 1);
+             for (auto& row : shiti.rows)
+                 row.erase(row.begin() + 1);
+             return test::WriteTempBank({shiti});
+         },
+         Outcome::OpenFails, "type"},
+        {"TypeStoredAsText",
+         [] {
+             WriteTable shiti = test::ShitiTable(test::GeneratedQuestions({3, 3}));
+             shiti.columns[1] = {"type", WriteType::Text, 10};
+             for (auto& row : shiti.rows)
+                 row[1] = std::to_string(std::get<std::int64_t>(row[1]));
+             return test::WriteTempBank({shiti});
+         },
+         // Text "0" compares equal to 0 (the engine converts it), so the paper opens;
+         // ReadInt of a text field leaves the value as it was.
+         Outcome::Reads, ""},
+        {"MegabyteQuestionText",
+         [] {
+             auto questions = test::GeneratedQuestions({3, 3});
+             questions[0].title = std::string(1 << 20, 'Q');
+             return test::WriteTempBank({test::ShitiTable(questions)});
+         },
+         Outcome::Reads, ""},
+    };
+    for (const char* corrupt :
+         {"catalog-loop-jet3.mdb", "catalog-loop-jet4-a.mdb", "catalog-loop-jet4-b.mdb",
+          "loop-jet4-c.mdb", "scan-loop-jet3.mdb"}) {
+        files.push_back(
+            {corrupt,
+             [corrupt] {
+                 return (fs::path(MOCKEXAM_REALBANKS_DIR) / "corrupt" / corrupt).string();
+             },
+             Outcome::NotConnected, "不是有效的题库文件"});
+    }
+    return files;
+}
+
+TEST(BadFiles, EachHasItsBehaviourAndNoneCrashesOrHangs) {
+    // The looping files cost the whole check allowance each; these files are small.
+    struct ShortAllowance {
+        ShortAllowance() { SetCheckBaseTime(std::chrono::milliseconds(500)); }
+        ~ShortAllowance() { SetCheckBaseTime(std::chrono::milliseconds(2000)); }
+    } short_allowance;
+    for (const BadFile& bad : BadFiles()) {
+        SCOPED_TRACE(bad.name);
+        const std::string path = bad.make();
+        Connection connection;
+        RecordSet records;
+        std::vector<std::string> boxes;
+        records.SetErrorBox([&boxes](const std::string& text) { boxes.push_back(text); });
+        const bool connected = connection.Connect(path, "");
+        records.Bind(connection);
+        const bool opened = records.Open(kKm1, 1);
+        switch (bad.outcome) {
+            case Outcome::NotConnected:
+                EXPECT_FALSE(connected);
+                EXPECT_NE(connection.LastError().find("“" + path + "”"), std::string::npos)
+                    << connection.LastError();
+                EXPECT_NE(connection.LastError().find(bad.message), std::string::npos)
+                    << connection.LastError();
+                EXPECT_FALSE(opened);
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0], connection.LastError());
+                break;
+            case Outcome::OpenFails:
+                EXPECT_TRUE(connected) << connection.LastError();
+                EXPECT_FALSE(opened);
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_NE(boxes[0].find(bad.message), std::string::npos) << boxes[0];
+                break;
+            case Outcome::Reads:
+                EXPECT_TRUE(connected) << connection.LastError();
+                EXPECT_TRUE(opened) << (boxes.empty() ? "" : boxes[0]);
+                break;
+        }
+        // Reads after any of these give the defaults, quietly.
+        std::string text;
+        std::int32_t value = 77;
+        for (std::int32_t row = -1; row <= records.RecordCount(); ++row) {
+            records.Move(row);
+            records.ReadText("title", text);
+            records.ReadInt("type", value);
+        }
+    }
+}
+
+TEST(BadFiles, MegabyteQuestionTextComesWhole) {
+    auto questions = test::GeneratedQuestions({1});
+    std::string title;
+    for (int i = 0; title.size() < (1u << 20); ++i)
+        title += "题" + std::to_string(i);
+    questions[0].title = title;
+    Connection connection;
+    ASSERT_TRUE(connection.Connect(test::WriteTempBank({test::ShitiTable(questions)}), ""));
+    RecordSet records;
+    records.Bind(connection);
+    ASSERT_TRUE(records.Open("select * from shiti", 1));
+    std::string got;
+    records.ReadText("title", got);
+    EXPECT_EQ(got.size(), title.size());
+    EXPECT_EQ(got, title);
+}
+
+TEST(BadFiles, UnreadableFileConnectsSilently) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const std::string path = WriteBytes(GoodBankBytes());
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    Connection connection;
+    EXPECT_FALSE(connection.Connect(path, ""));
+    EXPECT_NE(connection.LastError().find("没有读取权限"), std::string::npos);
+    chmod(path.c_str(), 0600);
+}
+
+}  // namespace
+}  // namespace mx::db
