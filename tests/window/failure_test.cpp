@@ -1,0 +1,200 @@
+// Banks that do not fit the exam: unknown profiles, missing or broken files, papers
+// shorter than the profile, and a "km1" bank that happens to yield fifty questions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/navigation.h"
+#include "engine/paper.h"
+#include "engine/scoring.h"
+#include "exam_harness.h"
+
+namespace mx::test {
+namespace {
+
+// Every question of the paper answered as stored.
+void AnswerAllRight(ExamHarness& exam) {
+    for (int n = 1; n <= PaperSize(*exam.program); ++n) {
+        exam.program->Answers[n - 1] = exam.StoredAnswer(n);
+    }
+}
+
+struct ProfileCase {
+    const char* name;
+    db::WriteValue ksmode;
+    const char* shown_as;
+};
+
+class UnknownProfileTest : public ::testing::TestWithParam<ProfileCase> {};
+
+TEST_P(UnknownProfileTest, TellsTheUserThenOpensTheConfigurationRow) {
+    const ProfileCase& c = GetParam();
+    ExamHarness exam(WriteBank(c.ksmode, 45000.0, "错配题库", GeneratedQuestions({40, 60})));
+    exam.Load();
+    ASSERT_EQ(exam.setup_boxes.size(), 1u);
+    EXPECT_EQ(exam.setup_boxes[0], UnknownProfileMessage(c.shown_as));
+
+    // The flow goes on as before: no profile, no paper query, the record set still
+    // holds the configuration row.
+    const Program& p = *exam.program;
+    EXPECT_EQ(p.ProfileCode, 0);
+    EXPECT_EQ(p.Deadline, 0.0);
+    EXPECT_EQ(PaperSize(p), 1);
+    EXPECT_EQ(exam.toolkit.GetText(exam.window, tk::prop::kWindowCaption), "错配题库");
+    EXPECT_EQ(exam.toolkit.GetInt(exam.window, tk::prop::kHeight), 538);
+    EXPECT_FALSE(p.SheetButtons[99].IsEmpty());
+    EXPECT_EQ(p.ExamMode, kAnswering);
+
+    exam.Click(exam.c().下一题);
+    EXPECT_EQ(p.CurrentQuestion, 1);
+    const std::string message = exam.SubmitAndClose();
+    EXPECT_EQ(p.ExamMode, kReviewing);
+    EXPECT_EQ(exam.LookOf(2), "plain");
+    EXPECT_FALSE(message.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, UnknownProfileTest,
+    ::testing::Values(ProfileCase{"other_name", std::string("km2"), "km2"},
+                      ProfileCase{"upper_case", std::string("KM1"), "KM1"},
+                      ProfileCase{"trailing_blank", std::string("km4 "), "km4 "},
+                      ProfileCase{"null", std::monostate{}, ""}),
+    [](const ::testing::TestParamInfo<ProfileCase>& row) { return std::string(row.param.name); });
+
+struct BrokenFileCase {
+    const char* name;
+    const char* contents;  // nullptr: no file at all
+};
+
+class BrokenBankTest : public ::testing::TestWithParam<BrokenFileCase> {};
+
+TEST_P(BrokenBankTest, ErrorBoxNamesTheFileThenTheWindowOpensEmpty) {
+    const BrokenFileCase& c = GetParam();
+    const std::string path = MakeTempDir() + "/data.mdb";
+    if (c.contents != nullptr)
+        std::ofstream(path, std::ios::binary) << c.contents;
+    ExamHarness exam(path);
+    exam.Load();
+
+    // One box only: the database's; the profile is not complained about as well.
+    ASSERT_EQ(exam.setup_boxes.size(), 1u);
+    EXPECT_NE(exam.setup_boxes[0].find(path), std::string::npos) << exam.setup_boxes[0];
+
+    const Program& p = *exam.program;
+    EXPECT_EQ(PaperSize(p), -1);
+    EXPECT_EQ(p.ProfileCode, 0);
+    EXPECT_EQ(exam.toolkit.GetText(exam.window, tk::prop::kWindowCaption), "");
+    EXPECT_EQ(exam.QuestionCaption(), "1、");
+    EXPECT_FALSE(p.SheetButtons[99].IsEmpty());
+    EXPECT_EQ(exam.Int(exam.c().时钟1, tk::prop::kTimerPeriod), 1000);
+
+    exam.Click(exam.c().下一题);
+    exam.Type("5");
+    EXPECT_EQ(p.CurrentQuestion, 1);
+    exam.ClickSheet(42);
+    EXPECT_EQ(exam.QuestionCaption(), "42、");
+    EXPECT_EQ(exam.SubmitAndClose(), "对不起,您末通过考试,您的得分为:0分");
+    for (int n = 2; n <= 50; ++n)
+        EXPECT_EQ(exam.LookOf(n), "plain") << n;
+    EXPECT_FALSE(exam.Visible(exam.c().查看题解));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenBankTest,
+    ::testing::Values(BrokenFileCase{"missing", nullptr}, BrokenFileCase{"empty", ""},
+                      BrokenFileCase{"not_a_database", "this is not an Access file"}),
+    [](const ::testing::TestParamInfo<BrokenFileCase>& row) {
+        return std::string(row.param.name);
+    });
+
+TEST(ShortPaperTest, Km1ScoresAndColoursOnlyTheQuestionsItHas) {
+    ExamHarness exam(WriteBank("km1", {38, 70}));
+    exam.Load();
+    ASSERT_EQ(PaperSize(*exam.program), 98);
+    AnswerAllRight(exam);
+    EXPECT_EQ(exam.SubmitAndClose(), "恭喜您考试过关,您的得分为:98分");
+    for (int n = 2; n <= 98; ++n)
+        EXPECT_EQ(exam.LookOf(n), "right") << n;
+    EXPECT_EQ(exam.LookOf(99), "plain");
+    EXPECT_EQ(exam.LookOf(100), "plain");
+
+    // Past the end: no current row, so empty texts in the true/false layout.
+    exam.ClickSheet(99);
+    EXPECT_EQ(exam.QuestionCaption(), "99、");
+    EXPECT_EQ(exam.program->CurrentType, kTrueFalse);
+    EXPECT_EQ(exam.LabelText(exam.c().答题状况), "您没有作答");
+    // Leaving it in review keeps it plain; leaving a real question re-colours it.
+    exam.ClickSheet(5);
+    EXPECT_EQ(exam.LookOf(99), "plain");
+    exam.ClickSheet(100);
+    EXPECT_EQ(exam.LookOf(5), "right");
+}
+
+TEST(ShortPaperTest, Km4WithFortyFiveQuestions) {
+    ExamHarness exam(WriteBank("km4", {20, 20, 5}));
+    exam.Load();
+    ASSERT_EQ(PaperSize(*exam.program), 45);
+    ASSERT_FALSE(exam.program->SheetButtons[99].IsEmpty());  // four rows
+    AnswerAllRight(exam);
+    EXPECT_EQ(exam.SubmitAndClose(), "恭喜您考试过关,您的得分为:90分");
+    EXPECT_EQ(exam.LookOf(45), "right");
+    for (int n = 46; n <= 50; ++n)
+        EXPECT_EQ(exam.LookOf(n), "plain") << n;
+    // The profile's count ends the colouring: the rest keep the form's look.
+    for (int n = 51; n <= 100; ++n)
+        EXPECT_EQ(exam.LookOf(n), "untouched") << n;
+}
+
+TEST(ShortPaperTest, UnansweredMissingQuestionsEarnNothing) {
+    ExamHarness exam(WriteBank("km4", {20, 25, 3}));
+    exam.Load();
+    ASSERT_EQ(PaperSize(*exam.program), 48);
+    EXPECT_EQ(exam.SubmitAndClose(), "对不起,您末通过考试,您的得分为:0分");
+}
+
+// A "km1" bank with only 20 + 30 questions yields exactly 50 records, so the sheet has
+// two rows while the profile still counts 100 questions.
+TEST(FiftyRecordKm1Test, SubmitAndNewPaperStayOnTheBuiltSheet) {
+    ExamHarness exam(WriteBank("km1", {20, 30}));
+    exam.Load();
+    ASSERT_EQ(PaperSize(*exam.program), 50);
+    ASSERT_TRUE(exam.program->SheetButtons[50].IsEmpty());
+    AnswerAllRight(exam);
+    exam.program->Answers[9] = 0;
+    try {
+        EXPECT_EQ(exam.SubmitAndClose(), "对不起,您末通过考试,您的得分为:49分");
+        EXPECT_EQ(exam.LookOf(10), "wrong");
+        EXPECT_EQ(exam.LookOf(50), "right");
+        exam.Click(exam.c().重新出卷);
+    } catch (const FatalRaised& fatal) {
+        FAIL() << "fatal error " << fatal.code;
+    }
+    EXPECT_EQ(exam.program->ExamMode, kAnswering);
+    EXPECT_EQ(exam.LookOf(1), "current");
+    for (int n = 2; n <= 50; ++n)
+        EXPECT_EQ(exam.LookOf(n), "plain") << n;
+    for (int n = 1; n <= 100; ++n)
+        EXPECT_EQ(exam.program->Answers[n - 1], 0) << n;
+}
+
+TEST(FatalErrorTest, IndexPastTheArraysIsFatal) {
+    ExamHarness exam(WriteBank("km4", {20, 25, 5}));
+    exam.Load();
+    try {
+        static_cast<void>(exam.program->Answers[100]);
+        FAIL() << "no fatal error";
+    } catch (const FatalRaised& fatal) {
+        EXPECT_EQ(fatal.code, 1);
+    }
+    try {
+        static_cast<void>(exam.program->SheetButtons[-1]);
+        FAIL() << "no fatal error";
+    } catch (const FatalRaised& fatal) {
+        EXPECT_EQ(fatal.code, 4);
+    }
+}
+
+}  // namespace
+}  // namespace mx::test
