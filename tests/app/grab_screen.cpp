@@ -15,10 +15,13 @@
 
 namespace {
 
+enum class Want { Has, Lacks, NotOnly };
+
 struct Check {
     QRect rect;
     QRgb colour = 0;
-    bool wanted = true;  // --has: at least one pixel; --lacks: none
+    Want want = Want::Has;
+    QString option;
     QString text;
 };
 
@@ -45,8 +48,8 @@ bool ReadRect(const QStringList& args, qsizetype at, QRect& rect) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: grab_screen OUT.png [--crop X Y W H] [--has X Y W H RRGGBB]..."
-                 " [--lacks X Y W H RRGGBB]...\n");
+                 "usage: grab_screen OUT.png [--crop X Y W H]"
+                 " [--has|--lacks|--not-only X Y W H RRGGBB]...\n");
     return 2;
 }
 
@@ -66,7 +69,7 @@ int main(int argc, char** argv) {
             if (!ReadRect(args, i + 1, crop))
                 return Usage();
             i += 5;
-        } else if (args[i] == "--has" || args[i] == "--lacks") {
+        } else if (args[i] == "--has" || args[i] == "--lacks" || args[i] == "--not-only") {
             Check check;
             bool ok = false;
             if (!ReadRect(args, i + 1, check.rect) || i + 5 >= args.size())
@@ -74,7 +77,10 @@ int main(int argc, char** argv) {
             check.colour = args[i + 5].toUInt(&ok, 16);
             if (!ok)
                 return Usage();
-            check.wanted = args[i] == "--has";
+            check.want = args[i] == "--has"     ? Want::Has
+                         : args[i] == "--lacks" ? Want::Lacks
+                                                : Want::NotOnly;
+            check.option = args[i].mid(2);
             check.text = args[i + 5];
             checks.push_back(check);
             i += 6;
@@ -94,10 +100,14 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const Check& check : checks) {
         const int found = CountColour(image, check.rect, check.colour);
-        const bool holds = check.wanted ? found > 0 : found == 0;
-        std::printf("%s %s in %d,%d %dx%d: %d pixels%s\n", check.wanted ? "has" : "lacks",
+        const int area = check.rect.intersected(image.rect()).width() *
+                         check.rect.intersected(image.rect()).height();
+        const bool holds = check.want == Want::Has     ? found > 0
+                           : check.want == Want::Lacks ? found == 0
+                                                       : found < area;
+        std::printf("%s %s in %d,%d %dx%d: %d of %d pixels%s\n", qPrintable(check.option),
                     qPrintable(check.text), check.rect.x(), check.rect.y(), check.rect.width(),
-                    check.rect.height(), found, holds ? "" : "  <-- FAILED");
+                    check.rect.height(), found, area, holds ? "" : "  <-- FAILED");
         if (!holds)
             ++failures;
     }

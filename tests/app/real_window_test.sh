@@ -75,17 +75,6 @@ actual=$(window_geometry "$win")
 [ "$actual" = "$expected" ] || fail "window at/size '$actual', expected '$expected'"
 echo "window $win: $actual"
 
-# Screen rectangle "X Y W H" of the inside of answer-sheet button N (4 rows of 25 in the group
-# box at 16,374; button at 31*col-25, 30*row-18 in it, 28 x 24), inset past its edges.
-sheet() {
-    local row=$(( ($1 - 1) / 25 + 1 )) col=$(( ($1 - 1) % 25 + 1 ))
-    echo "$(( win_x + 16 + 31 * col - 25 + 3 )) $(( win_y + 374 + 30 * row - 18 + 3 )) 22 18"
-}
-# Client coordinates of the middle of answer-sheet button N, for clicking.
-sheet_click() {
-    local row=$(( ($1 - 1) / 25 + 1 )) col=$(( ($1 - 1) % 25 + 1 ))
-    echo "$(( 16 + 31 * col - 25 + 14 )) $(( 374 + 30 * row - 18 + 12 ))"
-}
 readonly blue=0000FF purple=800080 green=00FF00 red=FF0000
 
 # expect NAME CHECK...: grabs the screen until every check holds (at most ~5 s; the program
@@ -105,39 +94,39 @@ expect() {
 }
 
 # Question 1 on screen, its sheet button current (white on blue), the others not.
-expect 01-start --has $(sheet 1) $blue --lacks $(sheet 2) $blue --lacks $(sheet 41) $blue
+expect 01-start --has $(sheet_rect 1) $blue --lacks $(sheet_rect 2) $blue --lacks $(sheet_rect 41) $blue
 
 # Question 1 answered with the quick-answer button "正确" (left 16, top 300, 80 x 32); the
 # program moves on to question 2 and leaves 1 answered (bold purple).
 click "$win" 56 316
-expect 02-judged --has $(sheet 1) $purple --lacks $(sheet 1) $blue --has $(sheet 2) $blue
+expect 02-judged --has $(sheet_rect 1) $purple --lacks $(sheet_rect 1) $blue --has $(sheet_rect 2) $blue
 
 # Question 41 picked on the sheet, answered with its first option radio button (right);
 # question 42 with its second (wrong). Both turn purple; 43 becomes current.
-click "$win" $(sheet_click 41)
-expect 03-picked --has $(sheet 41) $blue --lacks $(sheet 2) $blue
+click "$win" $(sheet_point 41)
+expect 03-picked --has $(sheet_rect 41) $blue --lacks $(sheet_rect 2) $blue
 click "$win" 50 115
-expect 04-radio-right --has $(sheet 41) $purple --has $(sheet 42) $blue
+expect 04-radio-right --has $(sheet_rect 41) $purple --has $(sheet_rect 42) $blue
 click "$win" 50 155
-expect 05-radio-wrong --has $(sheet 42) $purple --has $(sheet 43) $blue \
-    --lacks $(sheet 41) $blue
+expect 05-radio-wrong --has $(sheet_rect 42) $purple --has $(sheet_rect 43) $blue \
+    --lacks $(sheet_rect 41) $blue
 
 # Submit (交卷 at 710,340): the result box "信息：" comes first and the sheet keeps its
 # answering looks until it is closed, here with the keyboard.
 click "$win" 750 356
 box=$(wait_window "信息：" 5 "$app_pid") || fail "no result box after 交卷"
-expect 06-result-box --has $(sheet 41) $purple --lacks $(sheet 41) $green
+expect 06-result-box --has $(sheet_rect 41) $purple --lacks $(sheet_rect 41) $green
 press "$box" Return
 wait_window_gone "$box" 5 || fail "the result box did not close on Return"
 
 # Review: question 1 current again (blue), 41 right (green), 42 wrong and 2 unanswered (red);
 # the verdict label shows question 1 as answered right (blue text, at 23,255).
 expect 07-review \
-    --has $(sheet 1) $blue \
-    --has $(sheet 41) $green --lacks $(sheet 41) $red \
-    --has $(sheet 42) $red --lacks $(sheet 42) $green \
-    --has $(sheet 2) $red --lacks $(sheet 2) $green \
-    --lacks $(sheet 40) $green --lacks $(sheet 100) $green \
+    --has $(sheet_rect 1) $blue \
+    --has $(sheet_rect 41) $green --lacks $(sheet_rect 41) $red \
+    --has $(sheet_rect 42) $red --lacks $(sheet_rect 42) $green \
+    --has $(sheet_rect 2) $red --lacks $(sheet_rect 2) $green \
+    --lacks $(sheet_rect 40) $green --lacks $(sheet_rect 100) $green \
     --has $(( win_x + 23 )) $(( win_y + 255 )) 105 24 $blue
 
 # Esc closes the window and the program ends normally.

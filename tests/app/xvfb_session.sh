@@ -102,3 +102,21 @@ press() {
     focus_window "$1"
     xdotool key "$2"
 }
+
+# The exam window on this screen: 816 x 538 outside, centred by integer division; with no
+# window manager its client area starts at the centred point.
+EXAM_X=$(( (1280 - 816) / 2 ))
+EXAM_Y=$(( (1024 - 538) / 2 ))
+
+# sheet_point N: client coordinates of the middle of answer-sheet button N (rows of 25 in the
+# group box at 16,374; button at 31*col-25, 30*row-18 inside it, 28 x 24).
+sheet_point() {
+    local row=$(( ($1 - 1) / 25 + 1 )) col=$(( ($1 - 1) % 25 + 1 ))
+    echo "$(( 16 + 31 * col - 25 + 14 )) $(( 374 + 30 * row - 18 + 12 ))"
+}
+
+# sheet_rect N: "X Y W H" on the screen of the inside of sheet button N, clear of its edges.
+sheet_rect() {
+    local row=$(( ($1 - 1) / 25 + 1 )) col=$(( ($1 - 1) % 25 + 1 ))
+    echo "$(( EXAM_X + 16 + 31 * col - 25 + 3 )) $(( EXAM_Y + 374 + 30 * row - 18 + 3 )) 22 18"
+}
