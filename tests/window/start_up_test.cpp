@@ -21,6 +21,18 @@ TEST(SheetRowsTest, TwoRowsOnlyForExactlyFifty) {
     }
 }
 
+TEST(OnWindowCreatedTest, ViewsRunInTheSetUpOrder) {
+    ExamHarness exam(WriteBank("km4", {20, 25, 5}));
+    exam.RecordCalls();
+    exam.recorder->log_looks = true;
+    exam.Load();
+    // Button 1 is focused before the options exist, with no question current yet; the
+    // layout follows the mode, and question 1 becomes current before it is shown.
+    EXPECT_EQ(exam.recorder->calls,
+              (std::vector<std::string>{"Focus(1)@0", "Layout@1", "Show(0)@1"}));
+    EXPECT_EQ(exam.program->CurrentQuestion, 1);
+}
+
 struct PaperCase {
     const char* name;
     const char* ksmode;
