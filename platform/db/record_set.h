@@ -24,6 +24,9 @@ public:
 
     // Closes an open connection first (ending any result on it), then opens `file`.
     // Any failure returns false silently and leaves the connection closed.
+    // The file is read whole into memory and checked in a child process first (libmdb
+    // loops or crashes on some malformed files). The password is not needed: a Jet4
+    // database password only guards the file in Access, the data is readable without it.
     bool Connect(const std::string& file, const std::string& password);
     void Close();
     bool IsOpen() const;
@@ -67,7 +70,7 @@ public:
     // "" for NULL, no result, no current row or no such field.
     void ReadText(std::string_view field, std::string& text) const;
     // Byte, 16- or 32-bit integer columns: the value, 0 for NULL or no current row;
-    // other column types, no such field or no result: `value` stays.
+    // other column types (yes/no included), no such field or no result: `value` stays.
     void ReadInt(std::string_view field, std::int32_t& value) const;
     // The date-time; 0 for NULL, a non-date value, no such field, no row or no result.
     void ReadDateTime(std::string_view field, double& value) const;
