@@ -1,54 +1,29 @@
 #include "picture_files.h"
 
+#include <algorithm>
 #include <system_error>
-#include <vector>
+
+#include "window/picture_file.h"
 
 namespace mx::tools {
 namespace {
 
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-// The path's parts; false when it leaves the folder: an absolute path, a drive
-// letter, or more ".." than folders before them.
-bool SplitName(std::string_view name, std::vector<std::string>& parts) {
+// The program finds nothing for these names; they are told apart from a missing file
+// only to say why.
+bool LeadsOutside(std::string_view name) {
     if (name.starts_with('\\') || name.starts_with('/'))
-        return false;
-    if (name.size() >= 2 && name[1] == ':')
-        return false;
-    std::string part;
-    const auto flush = [&parts, &part]() {
-        if (part == "..") {
-            if (parts.empty())
-                return false;
-            parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        part.clear();
         return true;
-    };
-    for (const char c : name) {
-        if (c == '\\' || c == '/') {
-            if (!flush())
-                return false;
-        } else {
-            part += c;
-        }
+    const std::size_t first_end = name.find_first_of("\\/");
+    if (name.substr(0, first_end).find(':') != std::string_view::npos)
+        return true;
+    std::size_t at = 0;
+    while (at <= name.size()) {
+        const std::size_t end = std::min(name.find_first_of("\\/", at), name.size());
+        if (name.substr(at, end - at) == "..")
+            return true;
+        at = end + 1;
     }
-    return flush();
+    return false;
 }
 
 }  // namespace
@@ -94,36 +69,20 @@ const char* PictureFormatName(PictureFormat format) {
 PictureLookup FindPicture(const std::filesystem::path& folder, std::string_view name) {
     namespace fs = std::filesystem;
     PictureLookup lookup;
-    std::vector<std::string> parts;
-    if (!SplitName(name, parts)) {
+    if (LeadsOutside(name)) {
         lookup.status = PictureStatus::Outside;
         return lookup;
     }
-    if (parts.empty())
+    // The program's own lookup, so that check finds exactly what the exam shows.
+    const std::optional<std::string> found = ResolvePicturePath(folder.string(), std::string(name));
+    if (!found)
         return lookup;
-    fs::path at = folder;
-    bool exact = true;
-    std::error_code error;
-    for (const std::string& part : parts) {
-        fs::path next = at / part;
-        if (!fs::exists(next, error)) {
-            next.clear();
-            for (const auto& entry : fs::directory_iterator(at, error)) {
-                if (SameLetters(entry.path().filename().string(), part)) {
-                    next = entry.path();
-                    exact = false;
-                    break;
-                }
-            }
-            if (next.empty())
-                return lookup;
-        }
-        at = std::move(next);
-    }
-    if (!fs::is_regular_file(at, error))
-        return lookup;
-    lookup.status = exact ? PictureStatus::Found : PictureStatus::FoundOtherCase;
-    lookup.path = at;
+    lookup.path = *found;
+    std::string exact(name);
+    std::replace(exact.begin(), exact.end(), '\\', '/');
+    const bool same_spelling =
+        (folder / exact).lexically_normal() == lookup.path.lexically_normal();
+    lookup.status = same_spelling ? PictureStatus::Found : PictureStatus::FoundOtherCase;
     return lookup;
 }
 

@@ -255,6 +255,10 @@ std::vector<PlantedProblem> PlantedProblems() {
         {"PictureOutsideTheFolder", set(5, "picture", std::string("sub\\..\\..\\data.mdb")),
          "shiti id 6: the picture \"sub\\..\\..\\data.mdb\" leads outside the picture folder; fix: "
          "put the file in {picture} and give its name relative to that folder"},
+        {"PictureClimbingBackInIsStillOutside", set(5, "picture", std::string("sub\\..\\a.jpg")),
+         "shiti id 6: the picture \"sub\\..\\a.jpg\" leads outside the picture folder; fix: put "
+         "the "
+         "file in {picture} and give its name relative to that folder"},
         {"PictureAbsolute", set(5, "picture", std::string("/etc/hostname")),
          "shiti id 6: the picture \"/etc/hostname\" leads outside the picture folder; fix: put "
          "the file in {picture} and give its name relative to that folder"},
