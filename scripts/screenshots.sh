@@ -17,7 +17,10 @@ for f in "$build/app/mockexam" "$build/app/data.mdb" "$grab"; do
     fi
 done
 for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is needed: bash scripts/install-deps.sh" >&2; exit 2; }
+    if ! command -v "$tool" >/dev/null; then
+        echo "$tool is needed: bash scripts/install-deps.sh" >&2
+        exit 2
+    fi
 done
 source "$root/tests/app/xvfb_session.sh"
 

@@ -94,12 +94,14 @@ expect() {
 }
 
 # Question 1 on screen, its sheet button current (white on blue), the others not.
-expect 01-start --has $(sheet_rect 1) $blue --lacks $(sheet_rect 2) $blue --lacks $(sheet_rect 41) $blue
+expect 01-start --has $(sheet_rect 1) $blue --lacks $(sheet_rect 2) $blue \
+    --lacks $(sheet_rect 41) $blue
 
 # Question 1 answered with the quick-answer button "正确" (left 16, top 300, 80 x 32); the
 # program moves on to question 2 and leaves 1 answered (bold purple).
 click "$win" 56 316
-expect 02-judged --has $(sheet_rect 1) $purple --lacks $(sheet_rect 1) $blue --has $(sheet_rect 2) $blue
+expect 02-judged --has $(sheet_rect 1) $purple --lacks $(sheet_rect 1) $blue \
+    --has $(sheet_rect 2) $blue
 
 # Question 41 picked on the sheet, answered with its first option radio button (right);
 # question 42 with its second (wrong). Both turn purple; 43 becomes current.

@@ -17,7 +17,9 @@ start_xvfb() {
                 # Should the caller be killed (a test timeout) before its EXIT trap runs, this
                 # stops the server, and with it every program still drawing on it.
                 (
-                    while kill -0 $$ 2>/dev/null && kill -0 "$XVFB_PID" 2>/dev/null; do sleep 1; done
+                    while kill -0 $$ 2>/dev/null && kill -0 "$XVFB_PID" 2>/dev/null; do
+                        sleep 1
+                    done
                     kill "$XVFB_PID" 2>/dev/null
                 ) >/dev/null 2>&1 &
                 XVFB_WATCHDOG_PID=$!
