@@ -67,10 +67,13 @@ FenceOutcome RunFenced(const std::function<bool()>& work, std::chrono::milliseco
     if (pid < 0)
         return FenceOutcome::Unavailable;
     if (pid == 0) {
-        // libmdb writes warnings about damaged pages to stderr: keep them quiet here.
+        // libmdb writes warnings and page dumps about damaged pages to stderr and
+        // stdout: keep them quiet here.
         const int null_fd = open("/dev/null", O_WRONLY);
-        if (null_fd >= 0)
+        if (null_fd >= 0) {
+            dup2(null_fd, STDOUT_FILENO);
             dup2(null_fd, STDERR_FILENO);
+        }
         const bool ok = work();
         // _exit: no atexit handlers or static destructors of the parent's program.
         _exit(ok ? kExitFinished : kExitFailed);

@@ -14,7 +14,7 @@ enum class FenceOutcome {
     Unavailable,  // no child could be started
 };
 
-// The child runs `work` with stderr silenced and exits; the parent waits at most
+// The child runs `work` with stdout and stderr silenced and exits; the parent waits at most
 // `limit`, then kills it. Nothing the child changes in memory reaches the parent.
 FenceOutcome RunFenced(const std::function<bool()>& work, std::chrono::milliseconds limit);
 
