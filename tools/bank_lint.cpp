@@ -121,6 +121,8 @@ bool IsBlank(const std::string& text) {
 
 // The first character GBK cannot hold, as "'X' (U+XXXX)".
 std::string FirstNonGbk(const std::string& text) {
+    if (Utf8ToGbkStrict(text))
+        return "";
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t at = 0;
     while (at < text.size()) {

@@ -146,6 +146,8 @@ int RunBuild(const BuildOptions& options) {
         return 2;
     }
 
+    file = CsvFile{};  // the rows live on in the tables; the text is no longer needed
+
     // Wrong questions are stored as written: the bank's author may be mid-edit, and
     // `check` reports them again later.
     const std::vector<Finding> findings =
