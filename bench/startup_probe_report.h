@@ -1,9 +1,12 @@
 #pragma once
 // What the start-up probes print when the first paint of their watched label is done:
-//   first-paint MS peak-rss KB [steps: NAME MS ...]
+//   first-paint MS peak-rss KB cpu MS steps: [NAME MS]...
 // MS counts from the wall-clock instant the caller passed as the first argument (seconds
 // since the epoch with a fraction, as bash's EPOCHREALTIME gives it), taken just before
-// the process was started, so loading the libraries is included.
+// the process was started, so loading the libraries is included. cpu is the processor time
+// used so far, children that ended included: unlike the wall time, it does not grow while
+// the process waits for a busy processor.
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -45,6 +48,17 @@ inline long PeakRssKb() {
     return -1;
 }
 
+inline double CpuMs() {
+    double ms = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        for (const timeval& t : {usage.ru_utime, usage.ru_stime})
+            ms += static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    }
+    return ms;
+}
+
 // Milestones of the start-up, printed after the first paint for finding where time goes.
 class Steps {
   public:
@@ -52,7 +66,8 @@ class Steps {
     void Note(const char* name) { steps_.emplace_back(name, (WallSeconds() - start_) * 1e3); }
     double Start() const { return start_; }
     void Print(double paint_ms) const {
-        std::printf("first-paint %.3f peak-rss %ld steps:", paint_ms, PeakRssKb());
+        std::printf("first-paint %.3f peak-rss %ld cpu %.3f steps:", paint_ms, PeakRssKb(),
+                    CpuMs());
         for (const auto& [name, ms] : steps_)
             std::printf(" %s %.3f", name.c_str(), ms);
         std::printf("\n");
