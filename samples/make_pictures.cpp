@@ -1,6 +1,6 @@
 // Draws the sample bank's question pictures and writes them in every format the picture
-// box shows. Qt writes JPEG, BMP and ICO; GIF (LZW) and PCX (RLE) are encoded here,
-// because Qt has no writer for either. Run it by hand when a picture changes:
+// box shows. Qt writes JPEG and BMP; GIF (LZW), PCX (RLE) and ICO are encoded here.
+// Run it by hand when a picture changes:
 //   cmake --build build --target make_pictures && build/samples/make_pictures samples/bank/picture
 // The output is committed, so the normal build never runs this.
 #include <QBuffer>
@@ -231,6 +231,55 @@ Bytes PcxBytes(const IndexedPicture& picture, int bits) {
     return out;
 }
 
+// A 32-bit icon with its AND mask written out in full (Qt's writer leaves the mask's
+// padding uninitialised, so its output differs from run to run).
+Bytes IcoBytes(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const unsigned w = static_cast<unsigned>(image.width());
+    const unsigned h = static_cast<unsigned>(image.height());
+    const unsigned mask_stride = (w + 31) / 32 * 4;
+    const unsigned size = 40 + w * h * 4 + mask_stride * h;
+    Bytes out;
+    const auto u32 = [&out](unsigned value) {
+        PutU16(out, value & 0xFFFF);
+        PutU16(out, value >> 16);
+    };
+    PutU16(out, 0);
+    PutU16(out, 1);  // an icon
+    PutU16(out, 1);  // one image
+    out.insert(out.end(), {static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(h), 0, 0});
+    PutU16(out, 1);
+    PutU16(out, 32);
+    u32(size);
+    u32(22);
+    u32(40);
+    u32(w);
+    u32(h * 2);  // the colour rows and the mask rows
+    PutU16(out, 1);
+    PutU16(out, 32);
+    for (int i = 0; i < 6; ++i)
+        u32(0);
+    for (unsigned y = h; y-- > 0;) {
+        for (unsigned x = 0; x < w; ++x) {
+            const QRgb rgb = image.pixel(static_cast<int>(x), static_cast<int>(y));
+            out.insert(
+                out.end(),
+                {static_cast<std::uint8_t>(qBlue(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
+                 static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qAlpha(rgb))});
+        }
+    }
+    for (unsigned y = h; y-- > 0;) {
+        Bytes row(mask_stride, 0);
+        for (unsigned x = 0; x < w; ++x) {
+            if (qAlpha(image.pixel(static_cast<int>(x), static_cast<int>(y))) == 0) {
+                row[x / 8] = static_cast<std::uint8_t>(row[x / 8] | (0x80 >> (x % 8)));
+            }
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
 QImage Canvas(int width, int height, QColor background = Qt::white) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(background);
@@ -402,14 +451,14 @@ bool WriteQt(const QString& path, const QImage& image, const char* format, int q
     return image.save(path, format, quality);
 }
 
-// Reads a written GIF back through Qt and compares it with what was drawn, so an
+// Reads a written file back through Qt and compares it with what was drawn, so an
 // encoder fault shows here rather than as a blank picture in the exam.
-bool GifReadsBack(const QString& path, const std::vector<QImage>& frames) {
+bool ReadsBack(const QString& path, const std::vector<QImage>& frames) {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     for (const QImage& expected : frames) {
-        const QImage got = reader.read().convertToFormat(QImage::Format_RGB32);
-        if (got.isNull() || got != expected.convertToFormat(QImage::Format_RGB32))
+        const QImage got = reader.read().convertToFormat(QImage::Format_ARGB32);
+        if (got.isNull() || got != expected.convertToFormat(QImage::Format_ARGB32))
             return false;
     }
     return true;
@@ -418,7 +467,7 @@ bool GifReadsBack(const QString& path, const std::vector<QImage>& frames) {
 bool Gif(const QString& path, const std::vector<QImage>& frames, int delay) {
     IndexedPicture picture;
     return ToIndexed(frames, picture) && WriteBytes(path, GifBytes(picture, delay)) &&
-           GifReadsBack(path, frames);
+           ReadsBack(path, frames);
 }
 
 bool Pcx(const QString& path, const QImage& image, int bits) {
@@ -455,7 +504,8 @@ int main(int argc, char** argv) {
                                  "BMP")},
         {"miehuoqi.gif", Gif(at("miehuoqi.gif"), {Extinguisher()}, 0)},
         {"huangshan.gif", Gif(at("huangshan.gif"), {yellow_on, yellow_off}, 50)},
-        {"jijiu.ico", WriteQt(at("jijiu.ico"), FirstAid(48), "ICO")},
+        {"jijiu.ico", WriteBytes(at("jijiu.ico"), IcoBytes(FirstAid(48))) &&
+                          ReadsBack(at("jijiu.ico"), {FirstAid(48)})},
         {"jinzhiyouyong.pcx", Pcx(at("jinzhiyouyong.pcx"), NoSwimming(), 8)},
         {"zhixing.pcx", Pcx(at("zhixing.pcx"), AheadOnly(), 8)},
         {"jiaotong/banmaxian.pcx", Pcx(at("jiaotong/banmaxian.pcx"), ZebraCrossing(), 1)},

@@ -6,13 +6,15 @@
 
 namespace mx::tools {
 namespace {
+// A terminal shows progress from a megabyte on; a log only for inputs that take a while.
+constexpr std::size_t kWorthShowing = 1u << 20;
 constexpr std::size_t kLargeInput = 8u << 20;
-}
+}  // namespace
 
 Progress::Progress(std::string label, std::size_t total, bool allowed)
     : label_(std::move(label)), total_(total) {
     terminal_ = isatty(STDERR_FILENO) != 0;
-    shown_ = allowed && (terminal_ || total >= kLargeInput);
+    shown_ = allowed && total >= (terminal_ ? kWorthShowing : kLargeInput);
 }
 
 Progress::~Progress() {
@@ -37,8 +39,11 @@ void Progress::Finish() {
     if (!shown_ || finished_)
         return;
     finished_ = true;
-    if (terminal_)
+    if (terminal_) {
         std::fprintf(stderr, "\r%s: done\n", label_.c_str());
+    } else if (last_tenth_ < 10) {
+        std::fprintf(stderr, "%s: done\n", label_.c_str());
+    }
 }
 
 void Progress::Callback(void* self, std::size_t done, std::size_t) {

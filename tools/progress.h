@@ -1,6 +1,6 @@
 #pragma once
 // Progress on stderr for long inputs: redrawn in place on a terminal, a line per
-// tenth otherwise; silent for small inputs written to a pipe or file.
+// tenth in a log; silent for small inputs.
 #include <cstddef>
 #include <string>
 
@@ -8,7 +8,7 @@ namespace mx::tools {
 
 class Progress {
   public:
-    // `total` counts bytes; shown when stderr is a terminal or `total` is large.
+    // `total` counts bytes; shown for a megabyte on a terminal, for 8 MB in a log.
     Progress(std::string label, std::size_t total, bool allowed);
     ~Progress();
     Progress(const Progress&) = delete;
