@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real mockexam program on a private Xvfb screen, driven by xdotool like a user would:
-# window place and size, answering by quick-answer button and by option, the answer-sheet
-# looks while answering, submission with its message box closed from the keyboard, the
-# review colours of the sheet, and Esc ending the program with status 0.
+# window place and size, answering by quick-answer button and by option, typing into the jump
+# box, the answer-sheet looks while answering, submission with its message box closed from
+# the keyboard, the review colours of the sheet, and Esc ending the program with status 0.
 #   real_window_test.sh MOCKEXAM MOCKEXAM_BANK GRAB_SCREEN ARTIFACT_DIR
 # Screenshots of every step stay in ARTIFACT_DIR. Exit 77 (skipped) without Xvfb or xdotool.
 set -euo pipefail
@@ -113,17 +113,24 @@ click "$win" 50 155
 expect 05-radio-wrong --has $(sheet_rect 42) $purple --has $(sheet_rect 43) $blue \
     --lacks $(sheet_rect 41) $blue
 
+# Typed into the jump box 编辑框1 (528,344): every change jumps, so "1" then "12" ends on 12.
+click "$win" 548 356
+focus_window "$win"
+xdotool type --delay 50 12
+expect 06-jumped --has $(sheet_rect 12) $blue --lacks $(sheet_rect 43) $blue \
+    --lacks $(sheet_rect 1) $blue
+
 # Submit (交卷 at 710,340): the result box "信息：" comes first and the sheet keeps its
 # answering looks until it is closed, here with the keyboard.
 click "$win" 750 356
 box=$(wait_window "信息：" 5 "$app_pid") || fail "no result box after 交卷"
-expect 06-result-box --has $(sheet_rect 41) $purple --lacks $(sheet_rect 41) $green
+expect 07-result-box --has $(sheet_rect 41) $purple --lacks $(sheet_rect 41) $green
 press "$box" Return
 wait_window_gone "$box" 5 || fail "the result box did not close on Return"
 
 # Review: question 1 current again (blue), 41 right (green), 42 wrong and 2 unanswered (red);
 # the verdict label shows question 1 as answered right (blue text, at 23,255).
-expect 07-review \
+expect 08-review \
     --has $(sheet_rect 1) $blue \
     --has $(sheet_rect 41) $green --lacks $(sheet_rect 41) $red \
     --has $(sheet_rect 42) $red --lacks $(sheet_rect 42) $green \
