@@ -45,7 +45,8 @@ std::string QuestionSummary(const db::WriteTable& shiti) {
             ++counts[*type];
         }
     }
-    return std::to_string(shiti.rows.size()) + " questions (" + std::to_string(counts[0]) +
+    return std::to_string(shiti.rows.size()) +
+           (shiti.rows.size() == 1 ? " question (" : " questions (") + std::to_string(counts[0]) +
            " true/false, " + std::to_string(counts[1]) + " single-choice, " +
            std::to_string(counts[2]) + " multiple-choice)";
 }

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Builds, exports, checks and previews mockexam question banks (data.mdb)."};
     app.name("mockexam-bank");
     app.require_subcommand(1);
+    app.footer("Exit status: 0 success, 1 problems found (check), 2 unusable input.");
 
     mx::tools::BuildOptions build;
     CLI::App* build_command = app.add_subcommand(
