@@ -292,7 +292,7 @@ TEST(BmpIsComplete, CountsTheRowsOfEachDepth) {
 TEST(BmpIsComplete, HugeHeaderSizesAreShortNotOverflowing) {
     QByteArray bytes = QtBytes(Quartered(4, 4), "bmp");
     bytes.replace(18, 8, QByteArray("\xFF\xFF\xFF\x7F\x01\x00\x00\x80", 8));  // 2^31-1 x -2^31
-    bytes.replace(28, 2, QByteArray("\xFF\xFF", 2));                              // 65535 bits
+    bytes.replace(28, 2, QByteArray("\xFF\xFF", 2));                          // 65535 bits
     EXPECT_FALSE(BmpIsComplete(bytes));
     bytes.replace(10, 4, QByteArray("\xFF\xFF\xFF\xFF", 4));  // pixels past the end
     EXPECT_FALSE(BmpIsComplete(bytes));
