@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "toolkit/text_layout.h"
+
 namespace mx::tk {
 
 LabelWidget::LabelWidget(QWidget* parent) : QWidget(parent) {
@@ -35,10 +37,8 @@ void LabelWidget::paintEvent(QPaintEvent* /*event*/) {
                      back_colour_.isValid() ? back_colour_ : palette().color(QPalette::Button));
     painter.setPen(text_colour_);
     painter.setFont(font());
-    // drawText clips to the rectangle unless told otherwise, which gives the cut-off edge.
-    const int flags = wraps_ ? Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap
-                             : Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-    painter.drawText(rect(), flags, caption_);
+    DrawCaption(painter, rect(), caption_,
+                {Qt::AlignLeft, wraps_ ? Qt::AlignTop : Qt::AlignVCenter, wraps_});
 }
 
 }  // namespace mx::tk

@@ -1,8 +1,10 @@
 #include "toolkit/super_button.h"
 
 #include <qdrawutil.h>
+
 #include <QEvent>
 #include <QPainter>
+#include "toolkit/text_layout.h"
 
 namespace mx::tk {
 
@@ -117,7 +119,7 @@ void SuperButton::paintEvent(QPaintEvent* /*event*/) {
         text_rect.translate(1, 1);
     painter.setPen(pair.text);
     painter.setFont(font());
-    painter.drawText(text_rect, Qt::AlignCenter | Qt::TextWordWrap, text());
+    DrawCaption(painter, text_rect, text(), {Qt::AlignHCenter, Qt::AlignVCenter, true});
 
     if (look_ == SuperLook::Raised && hasFocus() && !isDown()) {
         QPen dotted(pair.text, 1, Qt::DotLine);

@@ -1,16 +1,17 @@
 #include "toolkit/wrapping_buttons.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
 #include <utility>
 
+#include "toolkit/text_layout.h"
+
 namespace mx::tk {
 
 namespace {
-
-constexpr int kWrapFlags = Qt::TextWordWrap | Qt::TextShowMnemonic;
 
 // Draws a check box or radio button: the style's indicator with no text, then the caption
 // wrapped into the contents area. The indicator follows the first line when the text
@@ -25,8 +26,8 @@ void PaintIndicatorButton(QAbstractButton* button, QStyleOptionButton option,
     const QRect contents = style->subElementRect(contents_element, &option, button);
     QRect indicator = style->subElementRect(indicator_element, &option, button);
     if (from_top) {
-        const int line = button->fontMetrics().height();
-        indicator.moveTop(std::max(0, (line - indicator.height()) / 2));
+        const int em = QFontInfo(button->font()).pixelSize();
+        indicator.moveTop(std::max(0, (em - indicator.height()) / 2));
     }
 
     QStyleOptionButton indicator_option = option;
@@ -38,14 +39,14 @@ void PaintIndicatorButton(QAbstractButton* button, QStyleOptionButton option,
     painter.drawPrimitive(primitive, indicator_option);
 
     const QRect text_rect(contents.left(), 0, button->width() - contents.left(), button->height());
-    const int vertical = from_top ? Qt::AlignTop : Qt::AlignVCenter;
     painter.setPen(button->palette().color(QPalette::WindowText));
-    const int flags = Qt::AlignLeft | vertical | kWrapFlags;
-    painter.drawText(text_rect, flags, caption);
-    if (button->hasFocus() && !caption.isEmpty()) {
+    const QRect used =
+        DrawCaption(painter, text_rect, caption,
+                    {Qt::AlignLeft, from_top ? Qt::AlignTop : Qt::AlignVCenter, true});
+    if (button->hasFocus() && !used.isEmpty()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(button);
-        focus.rect = painter.boundingRect(text_rect, flags, caption).intersected(button->rect());
+        focus.rect = used.adjusted(-1, 0, 1, 0).intersected(button->rect());
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 }
@@ -73,7 +74,7 @@ void WrapPushButton::paintEvent(QPaintEvent* /*event*/) {
     }
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    painter.drawText(text_rect, Qt::AlignCenter | kWrapFlags, caption);
+    DrawCaption(painter, text_rect, caption, {Qt::AlignHCenter, Qt::AlignVCenter, true});
 }
 
 WrapCheckBox::WrapCheckBox(QWidget* parent) : QCheckBox(parent) {}

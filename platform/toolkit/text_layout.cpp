@@ -1,0 +1,74 @@
+#include "toolkit/text_layout.h"
+
+#include <QFontInfo>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace mx::tk {
+
+namespace {
+
+// CJK faces place the ideographic em box from 0.12 em below the baseline to 0.88 em
+// above it.
+constexpr double kEmAboveBaseline = 0.88;
+
+}  // namespace
+
+int LineStep(int em_pixels) {
+    return em_pixels + std::max(2, em_pixels / 6);
+}
+
+QRect DrawCaption(QPainter& painter, const QRect& area, const QString& text,
+                  const TextPlacement& placement) {
+    if (text.isEmpty() || area.isEmpty())
+        return {};
+    const QFont font = painter.font();
+    // Explicit line ends break lines only where lines may break at all.
+    QString shaped = text;
+    shaped.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shaped.replace(QChar('\n'), placement.wrap ? QChar(QChar::LineSeparator) : QChar(' '));
+    const int em = QFontInfo(font).pixelSize();
+
+    QTextLayout layout(shaped, font, painter.device());
+    QTextOption option;
+    option.setWrapMode(placement.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    std::vector<QTextLine> lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(area.width());
+        lines.push_back(line);
+    }
+    layout.endLayout();
+
+    const int count = static_cast<int>(lines.size());
+    const int step = LineStep(em);
+    const int block = em + (count - 1) * step;
+    int top = area.top();
+    if (placement.vertical == Qt::AlignVCenter)
+        top += (area.height() - block) / 2;
+    const int baseline_offset = static_cast<int>(std::lround(kEmAboveBaseline * em));
+
+    QRect used;
+    for (int i = 0; i < count; ++i) {
+        QTextLine& line = lines[static_cast<std::size_t>(i)];
+        const double width = line.naturalTextWidth();
+        double left = area.left();
+        if (placement.horizontal == Qt::AlignHCenter)
+            left += std::floor((area.width() - width) / 2.0);
+        const int baseline = top + i * step + baseline_offset;
+        line.setPosition(QPointF(left, baseline - line.ascent()));
+        used |= QRect(static_cast<int>(std::floor(left)), top + i * step,
+                      static_cast<int>(std::ceil(width)), em);
+    }
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    layout.draw(&painter, QPointF(0, 0));
+    painter.restore();
+    return used.intersected(area);
+}
+
+}  // namespace mx::tk
