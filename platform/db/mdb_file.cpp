@@ -218,8 +218,9 @@ Table* MdbFile::Impl::Find(std::string_view name, std::string& error) {
         Table& table = loaded[entry];
         const ZeroFilledAllocations zero_filled;
         table.def = mdb_read_table(entry);
-        if (table.def == nullptr || mdb_read_columns(table.def) == nullptr ||
-            table.def->num_cols > MDB_MAX_COLS) {
+        // Without a usage map (its pointer damaged) libmdb's scan dereferences NULL.
+        if (table.def == nullptr || table.def->usage_map == nullptr || table.def->map_sz == 0 ||
+            mdb_read_columns(table.def) == nullptr || table.def->num_cols > MDB_MAX_COLS) {
             error = "表“" + std::string(name) + "”的定义已损坏";
             if (table.def != nullptr)
                 mdb_free_tabledef(table.def);

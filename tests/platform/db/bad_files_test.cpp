@@ -79,6 +79,16 @@ std::vector<BadFile> BadFiles() {
              return WriteBytes(bytes);
          },
          Outcome::NotConnected, "不是有效的题库文件"},
+        {"BrokenUsageMapPointer",  // libmdb's scan would dereference NULL
+         [] {
+             std::string bytes = GoodBankBytes();
+             for (std::size_t page = 3; page * 4096 < bytes.size(); ++page) {
+                 if (bytes[page * 4096] == 0x02)
+                     bytes.replace(page * 4096 + 55, 4, "\xFF\xFF\xFF\xFF");
+             }
+             return WriteBytes(bytes);
+         },
+         Outcome::NotConnected, "不是有效的题库文件"},
         {"DirectoryNamedDataMdb",
          [] {
              const std::string path = test::MakeTempDir() + "/data.mdb";
