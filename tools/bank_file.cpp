@@ -24,7 +24,7 @@ std::optional<TableData> ReadWholeTable(db::Connection& connection, const std::s
     db::RecordSet records;
     records.SetErrorBox([](const std::string&) {});  // the caller reports LastError
     records.Bind(connection);
-    if (!records.Open("select * from " + name, 1)) {
+    if (!records.Open("select * from [" + name + "]", 1)) {
         error = "cannot read the table " + name + ": " + records.LastError();
         return std::nullopt;
     }

@@ -65,6 +65,16 @@ Token SqlLexer::Next() {
         number.position = token.position;
         return number;
     }
+    // Jet quotes names that are not plain words in brackets: [Table 1].
+    if (c == '[') {
+        const std::size_t close = sql_.find(']', start + 1);
+        if (close != std::string_view::npos && close > start + 1) {
+            offset_ = close + 1;
+            token.kind = TokenKind::Name;
+            token.text = sql_.substr(start + 1, close - start - 1);
+            return token;
+        }
+    }
     if (IsNameStart(c)) {
         while (offset_ < sql_.size() && IsNamePart(sql_[offset_])) {
             ++offset_;

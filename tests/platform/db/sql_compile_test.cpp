@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptCase{"RndWithoutParenthesisIsAColumn", "select * from t order by rnd + 1",
                    "@1 from t@15 order rnd@26 1 + asc depth 2"},
         AcceptCase{"ChineseNames", "select * from 试题 where 类型 = 1",
-                   "@1 from 试题@15 where 类型@24 = 1"}),
+                   "@1 from 试题@15 where 类型@24 = 1"},
+        AcceptCase{"BracketedNames", "select * from [Table 1] where [my id] = 2 order by [x-y]",
+                   "@1 from Table 1@15 where my id@31 = 2 order x-y@52 asc depth 1"}),
     [](const testing::TestParamInfo<AcceptCase>& row) { return row.param.name; });
 
 struct RejectCase {
@@ -170,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "第 29 个字符处语法错误：应为 ("},
         RejectCase{"TextAfterEnd", "select * from t; x", 18,
                    "第 18 个字符处语法错误：应为语句结尾"},
+        RejectCase{"UnclosedBracket", "select * from [t", 15,
+                   "第 15 个字符处语法错误：无法识别的字符“[”"},
         RejectCase{"UnknownCharacter", "select * from t where a = #1", 27,
                    "第 27 个字符处语法错误：无法识别的字符“#”"},
         RejectCase{"PositionCountsCharacters", "select * from 试题 where 类型 = 'x'", 29,
