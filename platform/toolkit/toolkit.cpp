@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFile>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLineEdit>
 #include <QScreen>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "toolkit/control_factory.h"
 #include "toolkit/fonts.h"
@@ -32,6 +35,54 @@ QString Qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// Reads the icon file when a picture of it is first asked for. Reading any image starts
+// Qt's image-format plugin scan, which costs more than the rest of the toolkit's set-up;
+// a platform that shows window icons asks when the window is shown, and one that shows
+// none (offscreen) never asks.
+class DeferredIconEngine : public QIconEngine {
+  public:
+    explicit DeferredIconEngine(QString path) : path_(std::move(path)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        Loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Loaded().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Loaded().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return Loaded().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Loaded().availableSizes(mode, state);
+    }
+    QString key() const override { return QStringLiteral("mockexam-deferred"); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+    // Asked whenever a window's icon is looked up: answered without decoding.
+    bool isNull() override { return loaded_ ? icon_.isNull() : !QFile::exists(path_); }
+
+  private:
+    const QIcon& Loaded() {
+        if (!loaded_) {
+            icon_ = QIcon(path_);
+            loaded_ = true;
+        }
+        return icon_;
+    }
+
+    QString path_;
+    QIcon icon_;
+    bool loaded_ = false;
+};
+
+QIcon DeferredIcon(const QString& path) {
+    return QIcon(new DeferredIconEngine(path));
+}
+
 }  // namespace
 
 Toolkit::Toolkit(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
@@ -43,7 +94,7 @@ Toolkit::Toolkit(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
     // Only the program's window ends the program; a closing message box never does.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(MakeFont(FontSpec{}));
-    QApplication::setWindowIcon(QIcon(QString::fromLatin1(kDefaultIcon)));
+    QApplication::setWindowIcon(DeferredIcon(QString::fromLatin1(kDefaultIcon)));
 
     const std::string directory = ProgramDirectory();
     if (!directory.empty() && ::chdir(directory.c_str()) != 0) {
@@ -79,7 +130,8 @@ ControlRef Toolkit::LoadWindow(const WindowSpec& spec, std::function<void()> on_
         std::make_unique<TopWindow>([impl, window_id] { impl->OnWindowClosed(window_id); });
     QWidget* top = window->widget.get();
     top->setWindowTitle(Qs(spec.caption));
-    top->setWindowIcon(QIcon(Qs(spec.icon_resource.empty() ? kDefaultIcon : spec.icon_resource)));
+    top->setWindowIcon(
+        DeferredIcon(Qs(spec.icon_resource.empty() ? kDefaultIcon : spec.icon_resource)));
     top->setFixedSize(spec.outer_width - kFrameWidth, spec.outer_height - kFrameHeight);
 
     // Centred by the outer size with integer division; with no window manager (Xvfb,
