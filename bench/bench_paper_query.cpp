@@ -2,14 +2,29 @@
 // question table (every column bound, every row fetched), at three bank sizes.
 // Ratios: compare PaperQuery/km1/<rows> and PaperQuery/km4/<rows> with BareScan/<rows>
 // in --benchmark_format=json.
+//
+// Memory: each case also reports the peak resident memory of one run in a fresh process
+// (counter peak_rss_mb: this program started again with --peak-rss, which runs the case
+// once and prints its VmHWM). start_rss_mb is that process's resident memory before the
+// case ran, so peak_rss_mb - start_rss_mb is what the case itself needed. The paper
+// queries also report check_rss_mb, the peak of the forked child that checks the file, and
+// connect_ms, the wall time of that fresh process's Connect (its first read of the file).
 #include <benchmark/benchmark.h>
 #include <glib.h>
 #include <mdbtools.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,6 +102,151 @@ bool WriteBank(int rows) {
     return true;
 }
 
+// Resident memory of this process from /proc/self/status, in kB ("VmHWM" is the peak).
+long StatusKb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string wanted = std::string(key) + ":";
+    while (std::getline(status, line)) {
+        if (line.compare(0, wanted.size(), wanted) == 0)
+            return std::strtol(line.c_str() + wanted.size(), nullptr, 10);
+    }
+    return -1;
+}
+
+// Connect and one paper query, as the program does it; false (with `why`) on failure.
+bool RunPaperQuery(mx::db::Connection& connection, mx::db::RecordSet& records,
+                   const std::string& path, const std::string& sql, std::string& why,
+                   double& connect_ms) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool connected = connection.Connect(path, "");
+    connect_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!connected) {
+        why = connection.LastError();
+        return false;
+    }
+    records.SetErrorBox([&why](const std::string& text) { why = text; });
+    records.Bind(connection);
+    return records.Open(sql, 1);
+}
+
+// libmdb alone: every column of shiti bound to a buffer of the bind size, every row
+// fetched (text converted to UTF-8 by libmdb, as any reader bound to the columns gets it).
+class BareScanner {
+  public:
+    explicit BareScanner(const std::string& path) {
+        mdb_ = mdb_open(path.c_str(), MDB_NOFLAGS);
+        if (mdb_ == nullptr || mdb_read_catalog(mdb_, MDB_TABLE) == nullptr)
+            return;
+        MdbCatalogEntry* entry = mdb_get_catalogentry_by_name(mdb_, "shiti");
+        table_ = entry != nullptr ? mdb_read_table(entry) : nullptr;
+        if (table_ == nullptr)
+            return;
+        mdb_read_columns(table_);
+        buffers_.assign(table_->num_cols, std::vector<char>(mdb_->bind_size));
+        lengths_.resize(table_->num_cols);
+        for (unsigned i = 0; i < table_->num_cols; ++i)
+            mdb_bind_column(table_, static_cast<int>(i + 1), buffers_[i].data(), &lengths_[i]);
+    }
+    ~BareScanner() {
+        if (table_ != nullptr)
+            mdb_free_tabledef(table_);
+        if (mdb_ != nullptr)
+            mdb_close(mdb_);
+    }
+    BareScanner(const BareScanner&) = delete;
+    BareScanner& operator=(const BareScanner&) = delete;
+
+    bool Ready() const { return table_ != nullptr; }
+    long ScanAll() {
+        mdb_rewind_table(table_);
+        long fetched = 0;
+        while (mdb_fetch_row(table_))
+            ++fetched;
+        return fetched;
+    }
+
+  private:
+    MdbHandle* mdb_ = nullptr;
+    MdbTableDef* table_ = nullptr;
+    std::vector<std::vector<char>> buffers_;
+    std::vector<int> lengths_;
+};
+
+// The --peak-rss child: runs one case once and prints
+// "<start kB> <peak kB> <check kB> <connect ms>".
+int PeakRssProbe(const std::string& kind, const std::string& path) {
+    const long start = StatusKb("VmRSS");
+    bool ok = false;
+    double connect_ms = 0;
+    if (kind == "bare") {
+        BareScanner scanner(path);
+        ok = scanner.Ready() && scanner.ScanAll() > 0;
+    } else {
+        mx::db::Connection connection;
+        mx::db::RecordSet records;
+        std::string why;
+        ok = RunPaperQuery(connection, records, path, kind == "km4" ? kKm4 : kKm1, why, connect_ms);
+        if (!ok)
+            std::fprintf(stderr, "%s\n", why.c_str());
+    }
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("%ld %ld %ld %.3f\n", start, StatusKb("VmHWM"), children.ru_maxrss, connect_ms);
+    return ok ? 0 : 1;
+}
+
+struct PeakRss {
+    double start_mb = -1;
+    double peak_mb = -1;
+    double check_mb = -1;
+    double connect_ms = -1;
+};
+
+// Runs the case in a fresh copy of this program: the benchmark process itself holds
+// the generated banks' rows and the heap of earlier cases.
+PeakRss MeasurePeakRss(const std::string& kind, int rows) {
+    static std::map<std::string, PeakRss> measured;
+    const std::string key = kind + "/" + std::to_string(rows);
+    if (auto found = measured.find(key); found != measured.end())
+        return found->second;
+    PeakRss result;
+    int out[2];
+    if (pipe(out) != 0)
+        return result;
+    const std::string path = BankPath(rows);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        const char* args[] = {"/proc/self/exe", "--peak-rss", kind.c_str(), path.c_str(), nullptr};
+        execv(args[0], const_cast<char* const*>(args));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(out[0]);
+    int status = 0;
+    if (pid > 0)
+        waitpid(pid, &status, 0);
+    long start = -1;
+    long peak = -1;
+    long check = -1;
+    double connect_ms = -1;
+    std::istringstream(text) >> start >> peak >> check >> connect_ms;
+    if (pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && peak > 0) {
+        result = {static_cast<double>(start) / 1024, static_cast<double>(peak) / 1024,
+                  static_cast<double>(check) / 1024, connect_ms};
+    }
+    measured[key] = result;
+    return result;
+}
+
 void PaperQuery(benchmark::State& state, int rows, const std::string& sql) {
     mx::db::Connection connection;
     if (!connection.Connect(BankPath(rows), "")) {
@@ -105,47 +265,37 @@ void PaperQuery(benchmark::State& state, int rows, const std::string& sql) {
         benchmark::DoNotOptimize(records.RecordCount());
     }
     state.counters["result_rows"] = records.RecordCount();
+    const PeakRss rss = MeasurePeakRss(sql == kKm4 ? "km4" : "km1", rows);
+    state.counters["start_rss_mb"] = rss.start_mb;
+    state.counters["peak_rss_mb"] = rss.peak_mb;
+    state.counters["check_rss_mb"] = rss.check_mb;
+    state.counters["connect_ms"] = rss.connect_ms;
 }
 
-// libmdb alone: every column of shiti bound to a buffer of the bind size, every row
-// fetched (text converted to UTF-8 by libmdb, as any reader bound to the columns gets it).
 void BareScan(benchmark::State& state, int rows) {
     const std::string path = BankPath(rows);
-    MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
-    if (mdb == nullptr || mdb_read_catalog(mdb, MDB_TABLE) == nullptr) {
-        state.SkipWithError("libmdb cannot open the bank");
+    BareScanner scanner(path);
+    if (!scanner.Ready()) {
+        state.SkipWithError("libmdb cannot open the bank or has no shiti table");
         return;
-    }
-    MdbCatalogEntry* entry = mdb_get_catalogentry_by_name(mdb, "shiti");
-    MdbTableDef* table = entry != nullptr ? mdb_read_table(entry) : nullptr;
-    if (table == nullptr) {
-        state.SkipWithError("no shiti table");
-        mdb_close(mdb);
-        return;
-    }
-    mdb_read_columns(table);
-    std::vector<std::vector<char>> buffers(table->num_cols, std::vector<char>(mdb->bind_size));
-    std::vector<int> lengths(table->num_cols);
-    for (unsigned i = 0; i < table->num_cols; ++i) {
-        mdb_bind_column(table, static_cast<int>(i + 1), buffers[i].data(), &lengths[i]);
     }
     long fetched = 0;
     for (auto _ : state) {
-        mdb_rewind_table(table);
-        fetched = 0;
-        while (mdb_fetch_row(table))
-            ++fetched;
+        fetched = scanner.ScanAll();
         benchmark::DoNotOptimize(fetched);
     }
     state.counters["rows"] = static_cast<double>(fetched);
     state.counters["file_mb"] = static_cast<double>(fs::file_size(path)) / (1 << 20);
-    mdb_free_tabledef(table);
-    mdb_close(mdb);
+    const PeakRss rss = MeasurePeakRss("bare", rows);
+    state.counters["start_rss_mb"] = rss.start_mb;
+    state.counters["peak_rss_mb"] = rss.peak_mb;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--peak-rss") == 0)
+        return PeakRssProbe(argv[2], argv[3]);
     char pattern[] = "/tmp/bench_paper_query-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
         return 1;
