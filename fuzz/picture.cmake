@@ -1,5 +1,6 @@
 # The picture decoders under libFuzzer. The fuzz tree leaves out the widget toolkit, so
-# the decode sources (QtGui only) are compiled into the target directly.
+# the decode sources (QtGui only) are compiled into the target directly; the format
+# sniffing comes from the core library.
 find_package(Qt6 REQUIRED COMPONENTS Gui)
 if(NOT DEFINED fuzz_sanitizers)
     set(fuzz_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined
@@ -12,7 +13,7 @@ add_executable(fuzz_picture ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_picture.cpp
 target_include_directories(fuzz_picture PRIVATE ${PROJECT_SOURCE_DIR}/platform)
 target_compile_options(fuzz_picture PRIVATE -fsanitize=fuzzer ${fuzz_sanitizers})
 target_link_options(fuzz_picture PRIVATE -fsanitize=fuzzer ${fuzz_sanitizers})
-target_link_libraries(fuzz_picture PRIVATE Qt6::Gui mockexam_warnings)
+target_link_libraries(fuzz_picture PRIVATE mockexam_core Qt6::Gui mockexam_warnings)
 
 # Seeds are made at build time, like the other corpora, by Qt's writers and the encoders
 # of the picture tests.

@@ -450,7 +450,7 @@ class Linter {
         if (bytes.empty()) {
             Add("shiti", where, "the picture " + Quoted(name) + " is empty or unreadable",
                 "replace it with a JPEG, BMP or GIF picture");
-        } else if (RecognisePicture(bytes) == PictureFormat::None) {
+        } else if (!ShowsAsPicture(bytes)) {
             std::string start;
             for (std::size_t i = 0; i < std::min<std::size_t>(4, bytes.size()); ++i) {
                 char hex[4];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/image_format.h"
 #include "window/picture_file.h"
 
 namespace mx::tools {
@@ -28,42 +29,16 @@ bool LeadsOutside(std::string_view name) {
 
 }  // namespace
 
-PictureFormat RecognisePicture(std::string_view bytes) {
-    const auto starts = [bytes](std::string_view prefix) { return bytes.starts_with(prefix); };
-    if (starts("\xFF\xD8"))
-        return PictureFormat::Jpeg;
-    if (starts("BM"))
-        return PictureFormat::Bmp;
-    if (starts(std::string_view("\0\0\1\0", 4)))
-        return PictureFormat::Icon;
-    if (starts(std::string_view("\0\0\2\0", 4)))
-        return PictureFormat::Cursor;
-    if (starts("GIF87a") || starts("GIF89a"))
-        return PictureFormat::Gif;
-    if (bytes.size() >= 4 && bytes[0] == '\x0A' && (bytes[3] == 8 || bytes[3] == 1)) {
-        return PictureFormat::Pcx;
+bool ShowsAsPicture(std::string_view leading_bytes) {
+    switch (ImageFormatOf(leading_bytes)) {
+        case ImageFormat::kNone:
+            return false;
+        case ImageFormat::kPcx:
+            // The PCX reader refuses every other depth.
+            return leading_bytes.size() >= 4 && (leading_bytes[3] == 8 || leading_bytes[3] == 1);
+        default:
+            return true;
     }
-    return PictureFormat::None;
-}
-
-const char* PictureFormatName(PictureFormat format) {
-    switch (format) {
-        case PictureFormat::None:
-            return "unknown";
-        case PictureFormat::Jpeg:
-            return "JPEG";
-        case PictureFormat::Bmp:
-            return "BMP";
-        case PictureFormat::Icon:
-            return "icon";
-        case PictureFormat::Cursor:
-            return "cursor";
-        case PictureFormat::Gif:
-            return "GIF";
-        case PictureFormat::Pcx:
-            return "PCX";
-    }
-    return "unknown";
 }
 
 PictureLookup FindPicture(const std::filesystem::path& folder, std::string_view name) {

@@ -7,12 +7,9 @@
 
 namespace mx::tools {
 
-enum class PictureFormat { None, Jpeg, Bmp, Icon, Cursor, Gif, Pcx };
-
-// By the leading bytes only, whatever the file's name: JPEG FF D8, BMP "BM",
-// icon 00 00 01 00, cursor 00 00 02 00, GIF87a/GIF89a, PCX 0A with 8 or 1 bits.
-PictureFormat RecognisePicture(std::string_view bytes);
-const char* PictureFormatName(PictureFormat format);
+// Whether the picture box shows a file that starts with these bytes, as far as they
+// tell: any format ImageFormatOf names, but of PCX only 8- and 1-bit pictures.
+bool ShowsAsPicture(std::string_view leading_bytes);
 
 enum class PictureStatus {
     Found,           // the name matches a file exactly

@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "toolkit/pcx_decoder.h"
 
 namespace mx::tk {
 namespace {
-
-bool StartsWith(const QByteArray& bytes, QByteArrayView prefix) {
-    return bytes.startsWith(prefix);
-}
 
 quint32 ReadU32(const QByteArray& bytes, qsizetype at) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + at;
@@ -129,48 +126,6 @@ bool DecodePcxPicture(const QByteArray& bytes, Picture* picture, PictureFailure*
 }
 
 }  // namespace
-
-PictureFormat SniffPictureFormat(const QByteArray& bytes) {
-    if (StartsWith(bytes, "\xFF\xD8")) {
-        return PictureFormat::kJpeg;
-    }
-    if (StartsWith(bytes, "BM")) {
-        return PictureFormat::kBmp;
-    }
-    if (StartsWith(bytes, QByteArrayView("\x00\x00\x01\x00", 4))) {
-        return PictureFormat::kIcon;
-    }
-    if (StartsWith(bytes, QByteArrayView("\x00\x00\x02\x00", 4))) {
-        return PictureFormat::kCursor;
-    }
-    if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) {
-        return PictureFormat::kGif;
-    }
-    if (StartsWith(bytes, "\x0A")) {
-        return PictureFormat::kPcx;
-    }
-    return PictureFormat::kNone;
-}
-
-const char* PictureFormatName(PictureFormat format) {
-    switch (format) {
-        case PictureFormat::kNone:
-            return "none";
-        case PictureFormat::kJpeg:
-            return "jpeg";
-        case PictureFormat::kBmp:
-            return "bmp";
-        case PictureFormat::kIcon:
-            return "icon";
-        case PictureFormat::kCursor:
-            return "cursor";
-        case PictureFormat::kGif:
-            return "gif";
-        case PictureFormat::kPcx:
-            return "pcx";
-    }
-    return "unknown";
-}
 
 bool JpegIsComplete(const QByteArray& bytes) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -311,7 +266,8 @@ bool BmpIsComplete(const QByteArray& bytes) {
 }
 
 bool DecodePicture(const QByteArray& bytes, Picture* picture, PictureFailure* failure) {
-    const PictureFormat format = SniffPictureFormat(bytes);
+    const PictureFormat format =
+        ImageFormatOf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     switch (format) {
         case PictureFormat::kNone:
             return Fail(failure, PictureError::kUnknownFormat,

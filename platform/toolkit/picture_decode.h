@@ -1,19 +1,16 @@
 #pragma once
-// Recognising a picture's format from its leading bytes and decoding it to frames.
+// Decoding a picture to frames, in the format its leading bytes name.
 // Only QtGui is used here (no widgets), so the fuzz target can build these sources alone.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <vector>
 
+#include "core/image_format.h"
+
 namespace mx::tk {
 
-// The file name never counts: the leading bytes alone decide. PNG and every other
-// format Qt could read are deliberately kNone, so they show nothing.
-enum class PictureFormat { kNone, kJpeg, kBmp, kIcon, kCursor, kGif, kPcx };
-
-PictureFormat SniffPictureFormat(const QByteArray& bytes);
-const char* PictureFormatName(PictureFormat format);
+using PictureFormat = ImageFormat;
 
 // Limits for any format, so that a hostile header cannot claim gigabytes. The frame
 // limit counts the pixels of all frames of an animation together.

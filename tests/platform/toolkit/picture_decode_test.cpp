@@ -51,35 +51,6 @@ QByteArray TwoFrameGif(int delay_cs, std::optional<int> loops) {
                     {GifFrame{{0, 0, 0, 0}, delay_cs}, GifFrame{{1, 1, 1, 1}, delay_cs}}, loops);
 }
 
-struct SniffCase {
-    std::string name;
-    QByteArray bytes;
-    PictureFormat format;
-};
-
-class Sniff : public testing::TestWithParam<SniffCase> {};
-
-TEST_P(Sniff, LeadingBytesDecide) {
-    EXPECT_EQ(SniffPictureFormat(GetParam().bytes), GetParam().format);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Picture, Sniff,
-    testing::Values(SniffCase{"Jpeg", QByteArray("\xFF\xD8\xFF\xE0", 4), PictureFormat::kJpeg},
-                    SniffCase{"Bmp", QByteArray("BMxx"), PictureFormat::kBmp},
-                    SniffCase{"Icon", QByteArray("\0\0\1\0\1\0", 6), PictureFormat::kIcon},
-                    SniffCase{"Cursor", QByteArray("\0\0\2\0\1\0", 6), PictureFormat::kCursor},
-                    SniffCase{"Gif87a", QByteArray("GIF87a\1\0"), PictureFormat::kGif},
-                    SniffCase{"Gif89a", QByteArray("GIF89a\1\0"), PictureFormat::kGif},
-                    SniffCase{"Pcx", QByteArray("\x0A\x05\x01\x08"), PictureFormat::kPcx},
-                    SniffCase{"GifOtherVersion", QByteArray("GIF88a\1\0"), PictureFormat::kNone},
-                    SniffCase{"IconOtherType", QByteArray("\0\0\3\0\1\0", 6), PictureFormat::kNone},
-                    SniffCase{"Png", QByteArray("\x89PNG\r\n\x1A\n"), PictureFormat::kNone},
-                    SniffCase{"Empty", QByteArray(), PictureFormat::kNone},
-                    SniffCase{"HalfJpegSignature", QByteArray("\xFF"), PictureFormat::kNone},
-                    SniffCase{"LowerCaseBm", QByteArray("bm.."), PictureFormat::kNone}),
-    [](const auto& row) { return row.param.name; });
-
 struct GoodCase {
     std::string name;
     std::function<QByteArray()> bytes;
