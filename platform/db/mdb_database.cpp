@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "db/mdb_fence.h"
 #include "db/mdb_file.h"
@@ -15,7 +17,9 @@ namespace mx::db {
 namespace {
 
 // Jet files cannot grow past 2 GB.
-constexpr std::size_t kLargestJetFile = std::size_t{2} << 30;
+constexpr std::uint64_t kLargestJetFile = std::uint64_t{2} << 30;
+// The header bytes CheckJetHeader looks at.
+constexpr std::size_t kJetHeadSize = 0x20;
 
 std::string Quoted(const std::string& path) {
     return "“" + path + "”";
@@ -29,56 +33,81 @@ std::string NotABank(const std::string& path, const std::string& why) {
     return CannotOpen(path, "不是有效的题库文件（" + why + "）");
 }
 
-// Reads the whole file; false with the reason (Chinese) when it cannot.
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why) {
+// Closes the descriptor when the open is over, whichever way.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// Opens the file for reading: a descriptor (-1 with the reason, Chinese, when it cannot).
+int OpenForReading(const std::string& path, std::string& why) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
         why = errno == ENOENT || errno == ENOTDIR
                   ? "文件不存在"
                   : std::string("无法访问文件（") + std::strerror(errno) + "）";
-        return false;
+        return -1;
     }
     if (S_ISDIR(info.st_mode)) {
         why = "这是一个文件夹，不是文件";
-        return false;
+        return -1;
     }
     if (!S_ISREG(info.st_mode)) {
         why = "这不是普通文件";
-        return false;
+        return -1;
     }
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: should the name turn into a pipe meanwhile, the open must not wait for
+    // a writer (the stamp then refuses it). Reads of a regular file ignore the flag.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         why = errno == EACCES ? "没有读取权限"
                               : std::string("无法读取文件（") + std::strerror(errno) + "）";
-        return false;
     }
-    if (static_cast<std::size_t>(info.st_size) > kLargestJetFile) {
-        close(fd);
-        why = "文件超过 2 GB，不是有效的题库文件";
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+    return fd;
+}
+
+// The file's first bytes, at most `size` of them; false with the reason when unreadable.
+bool ReadHead(int fd, std::size_t size, std::string& head, std::string& why) {
+    head.resize(size);
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t got = pread(fd, head.data() + done, size - done, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
             why = std::string("读取失败（") + std::strerror(errno) + "）";
-            close(fd);
             return false;
         }
         if (got == 0)
-            break;  // the file shrank while being read
+            break;
         done += static_cast<std::size_t>(got);
     }
-    close(fd);
-    bytes.resize(done);
-    if (bytes.empty()) {
-        why = "文件是空的";
-        return false;
-    }
+    head.resize(done);
     return true;
+}
+
+// A name under which libmdb (and the checking child, which inherits the descriptor) opens
+// the very file behind `fd`, whatever happens to `path` meanwhile; `path` itself where
+// /proc is not there (the stamp then catches a file swapped under the name).
+std::string PinnedName(int fd, const std::string& path, const FileStamp& stamp) {
+    const std::string pinned = "/proc/self/fd/" + std::to_string(fd);
+    struct stat info {};
+    if (stat(pinned.c_str(), &info) == 0 &&
+        static_cast<std::uint64_t>(info.st_dev) == stamp.device &&
+        static_cast<std::uint64_t>(info.st_ino) == stamp.inode) {
+        return pinned;
+    }
+    return path;
 }
 
 }  // namespace
@@ -103,50 +132,82 @@ Database::Database(std::string path, std::unique_ptr<MdbFile> file)
 Database::~Database() = default;
 
 std::shared_ptr<Database> Database::Open(const std::string& path, std::string& error) {
-    std::string bytes;
     std::string why;
-    if (!ReadWholeFile(path, bytes, why)) {
+    const Descriptor fd(OpenForReading(path, why));
+    if (fd.Get() < 0) {
         error = CannotOpen(path, why);
         return nullptr;
     }
-    why = CheckJetHeader(bytes);
+    const std::optional<FileStamp> stamp = StampOf(fd.Get());
+    if (!stamp) {
+        error = CannotOpen(path, "这不是普通文件");
+        return nullptr;
+    }
+    if (stamp->size > kLargestJetFile) {
+        error = CannotOpen(path, "文件超过 2 GB，不是有效的题库文件");
+        return nullptr;
+    }
+    if (stamp->size == 0) {
+        error = CannotOpen(path, "文件是空的");
+        return nullptr;
+    }
+    std::string head;
+    if (!ReadHead(fd.Get(), kJetHeadSize, head, why)) {
+        error = CannotOpen(path, why);
+        return nullptr;
+    }
+    why = CheckJetHeader(head, stamp->size);
     if (!why.empty()) {
         error = NotABank(path, why);
         return nullptr;
     }
+    // Whatever went wrong while the file was being written to is that, not damage.
+    const auto changed = [&] {
+        const std::optional<FileStamp> now = StampOf(fd.Get());
+        if (now && *now == *stamp)
+            return false;
+        error = CannotOpen(path, "文件正被其他程序改动，请稍后再试");
+        return true;
+    };
     // libmdb 1.0.0 never returns on some malformed files (in the catalog read or a
-    // table scan) and may crash on others. A child reads everything first; only bytes
-    // it got through are handed to libmdb here (the child moves its own copy of the
-    // bytes; the parent's stay). libmdb is deterministic over the same
-    // bytes, so what ended there ends here.
+    // table scan) and may crash on others. A child reads everything first, from the
+    // file itself, page by page as queries will; only a file it got through is opened
+    // here, and only while it is unchanged since (libmdb is deterministic over the same
+    // bytes, so what ended there ends here).
+    const std::string name = PinnedName(fd.Get(), path, *stamp);
     std::string child_error;
     const FenceOutcome outcome =
-        RunFenced([&] { return ReadEverything(std::move(bytes), child_error); },
-                  CheckTimeLimit(bytes.size()));
+        RunFenced([&] { return ReadEverything(name, *stamp, child_error); },
+                  CheckTimeLimit(static_cast<std::size_t>(stamp->size)));
     switch (outcome) {
         case FenceOutcome::Finished:
             break;
         case FenceOutcome::Failed:
-            error = NotABank(path, "文件内容已损坏");
+            if (!changed())
+                error = NotABank(path, "文件内容已损坏");
             return nullptr;
         case FenceOutcome::TimedOut:
-            error = NotABank(path, "读取时陷入死循环，文件已损坏");
+            if (!changed())
+                error = NotABank(path, "读取时陷入死循环，文件已损坏");
             return nullptr;
         case FenceOutcome::Crashed:
-            error = NotABank(path, "读取时出错，文件已损坏");
+            if (!changed())
+                error = NotABank(path, "读取时出错，文件已损坏");
             return nullptr;
         case FenceOutcome::Unavailable:
             // No child process to spare: read here. Scans are bounded either way;
             // only a loop inside the catalog read itself could not be stopped.
-            if (!ReadEverything(std::string(bytes), child_error)) {
-                error = NotABank(path, child_error);
+            if (!ReadEverything(name, *stamp, child_error)) {
+                if (!changed())
+                    error = NotABank(path, child_error);
                 return nullptr;
             }
             break;
     }
-    auto file = MdbFile::Open(std::move(bytes), why);
+    auto file = MdbFile::Open(name, *stamp, why);
     if (file == nullptr) {
-        error = NotABank(path, why);
+        if (!changed())
+            error = NotABank(path, why);
         return nullptr;
     }
     return std::make_shared<Database>(path, std::move(file));

@@ -17,9 +17,11 @@ class MdbFile;
 
 class Database final : public TableScanner {
   public:
-    // Reads `path` whole into memory and checks it. Nothing, with a Chinese `error`
-    // naming the path, for a missing, unreadable, empty or malformed file; libmdb
-    // loops and crashes on malformed files stay in a fenced child process.
+    // Checks `path` and opens it. Nothing, with a Chinese `error` naming the path, for a
+    // missing, unreadable, empty or malformed file, or one changed while being checked;
+    // libmdb loops and crashes on malformed files stay in a fenced child process. The
+    // file stays open (reads go on if its name is removed), but is never held in memory
+    // whole: queries read its pages, and fail once the file has been changed.
     static std::shared_ptr<Database> Open(const std::string& path, std::string& error);
     ~Database() override;
 

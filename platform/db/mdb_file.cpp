@@ -1,6 +1,7 @@
 #include "db/mdb_file.h"
 
 #include <malloc.h>
+#include <sys/stat.h>
 
 // glib first: mdbtools.h includes it inside its own extern "C" block.
 #include <glib.h>
@@ -16,6 +17,8 @@
 #include "db/mdb_text.h"
 
 namespace mx::db {
+
+const char* const kFileChangedMessage = "文件在打开后被其他程序改动过，请重新打开题库";
 
 namespace {
 
@@ -115,10 +118,23 @@ struct Table {
     std::vector<Column> columns;
 };
 
+FileStamp StampOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 }  // namespace
 
+std::optional<FileStamp> StampOf(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return StampOf(info);
+}
+
 struct MdbFile::Impl {
-    std::string bytes;  // libmdb reads from this buffer; it must outlive the handle
+    FileStamp stamp;  // the file as checked; libmdb reads it page by page
     MdbHandle* mdb = nullptr;
     std::vector<MdbCatalogEntry*> tables;      // user tables, catalog order
     std::map<MdbCatalogEntry*, Table> loaded;  // read on first use
@@ -139,7 +155,15 @@ struct MdbFile::Impl {
             mdb_close(mdb);
     }
 
+    // Whether the file libmdb holds open is still the one checked. Pages read after a
+    // change are bytes nobody checked (or zeros past a new end of file).
+    bool Unchanged() const {
+        const std::optional<FileStamp> now = StampOf(fileno(mdb->f->stream));
+        return now && *now == stamp;
+    }
     Table* Find(std::string_view name, std::string& error);
+    bool Scan(std::string_view table_name, const std::function<void(const Row&)>& visit,
+              std::string& error);
     bool ReadLongValue(const unsigned char* header, std::size_t size, std::string& out);
     bool ReadLongValueRow(std::uint32_t page_row, const unsigned char** data, std::size_t* size);
     bool Decode(const Column& column, const MdbColumn& col, const MdbField& field, Value& cell);
@@ -148,13 +172,13 @@ struct MdbFile::Impl {
 MdbFile::MdbFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 MdbFile::~MdbFile() = default;
 
-std::string CheckJetHeader(std::string_view bytes) {
-    if (bytes.size() < 0x20)
+std::string CheckJetHeader(std::string_view head, std::uint64_t file_size) {
+    if (head.size() < 0x20 || file_size < 0x20)
         return "文件太短，不是 Access 数据库";
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* p = reinterpret_cast<const unsigned char*>(head.data());
     const bool magic = p[0] == 0 && p[1] == 1 && p[2] == 0 && p[3] == 0 &&
-                       (bytes.substr(4, 16) == std::string_view("Standard Jet DB\0", 16) ||
-                        bytes.substr(4, 16) == std::string_view("Standard ACE DB\0", 16));
+                       (head.substr(4, 16) == std::string_view("Standard Jet DB\0", 16) ||
+                        head.substr(4, 16) == std::string_view("Standard ACE DB\0", 16));
     if (!magic)
         return "不是 Access 数据库";
     const unsigned version = p[0x14];
@@ -162,33 +186,50 @@ std::string CheckJetHeader(std::string_view bytes) {
         return "不认识的 Access 文件版本";
     const std::size_t page = version == MDB_VER_JET3 ? kJet3PageSize : kJet4PageSize;
     // The header, the first usage map and the catalog's definition (page 2) at least.
-    // Jet writes whole pages only, so a partial page is a cut-off file (libmdb would
-    // read past its end).
-    if (bytes.size() < 3 * page || bytes.size() % page != 0)
+    // Jet writes whole pages only, so a partial page is a cut-off file (libmdb fills
+    // the missing part of its last page with zeros, which no check has seen).
+    if (file_size < 3 * page || file_size % page != 0)
         return "文件不完整（被截断）";
     return "";
 }
 
-std::unique_ptr<MdbFile> MdbFile::Open(std::string bytes, std::string& error) {
-    error = CheckJetHeader(bytes);
-    if (!error.empty())
+std::unique_ptr<MdbFile> MdbFile::Open(const std::string& path, const FileStamp& checked,
+                                       std::string& error) {
+    // libmdb opens the file by name: the name must still lead to the checked file before
+    // libmdb reads a byte, and once libmdb holds it open (the name may change between).
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || StampOf(info) != checked) {
+        error = kFileChangedMessage;
         return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
-    impl->bytes = std::move(bytes);
+    impl->stamp = checked;
     const ZeroFilledAllocations zero_filled;
-    impl->mdb = mdb_open_buffer(impl->bytes.data(), impl->bytes.size(), MDB_NOFLAGS);
+    impl->mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
     if (impl->mdb == nullptr) {
         error = "不是 Access 数据库";
         return nullptr;
     }
+    if (!impl->Unchanged()) {
+        error = kFileChangedMessage;
+        return nullptr;
+    }
     impl->jet3 = impl->mdb->f->jet_version == MDB_VER_JET3;
     impl->page_size = static_cast<std::size_t>(impl->mdb->fmt->pg_size);
-    impl->page_count = (impl->bytes.size() + impl->page_size - 1) / impl->page_size;
+    if (checked.size < 3 * impl->page_size || checked.size % impl->page_size != 0) {
+        error = "文件不完整（被截断）";
+        return nullptr;
+    }
+    impl->page_count = checked.size / impl->page_size;
     impl->code_page = impl->mdb->f->code_page;
     // The catalog is read once per handle: reading it again frees the entries that
     // tables opened earlier still point at.
     if (mdb_read_catalog(impl->mdb, MDB_TABLE) == nullptr) {
-        error = "无法读取数据库的目录表";
+        error = impl->Unchanged() ? "无法读取数据库的目录表" : kFileChangedMessage;
+        return nullptr;
+    }
+    if (!impl->Unchanged()) {
+        error = kFileChangedMessage;
         return nullptr;
     }
     for (unsigned i = 0; i < impl->mdb->num_catalog; ++i) {
@@ -213,8 +254,16 @@ Table* MdbFile::Impl::Find(std::string_view name, std::string& error) {
         if (AsciiLower(entry->object_name) != wanted)
             continue;
         auto found = loaded.find(entry);
-        if (found != loaded.end())
+        if (found != loaded.end()) {
+            if (found->second.def == nullptr)
+                error = "表“" + std::string(name) + "”的定义已损坏";
             return found->second.def != nullptr ? &found->second : nullptr;
+        }
+        // A definition read from a changed file would stay wrong for good.
+        if (!Unchanged()) {
+            error = kFileChangedMessage;
+            return nullptr;
+        }
         Table& table = loaded[entry];
         const ZeroFilledAllocations zero_filled;
         table.def = mdb_read_table(entry);
@@ -285,7 +334,7 @@ bool MdbFile::Impl::ReadLongValue(const unsigned char* header, std::size_t size,
                    std::min(length, available));
         return true;
     }
-    if (length > bytes.size())
+    if (length > stamp.size)
         return false;
     std::uint32_t page_row = Le32(header + 4);
     if (flags & kMemoOneRow) {
@@ -302,7 +351,7 @@ bool MdbFile::Impl::ReadLongValue(const unsigned char* header, std::size_t size,
     // point back at itself; it can hold no more rows than the file has row slots.
     const std::size_t start = out.size();
     for (std::size_t hops = 0; page_row != 0; ++hops) {
-        if (hops > bytes.size() / 4)
+        if (hops > stamp.size / 4)
             return false;
         const unsigned char* data = nullptr;
         std::size_t data_size = 0;
@@ -434,7 +483,23 @@ bool MdbFile::Impl::Decode(const Column& column, const MdbColumn& col, const Mdb
 
 bool MdbFile::Scan(std::string_view table_name, const std::function<void(const Row&)>& visit,
                    std::string& error) {
-    Impl& m = *impl_;
+    // A file changed under the scan still ends it (the bounds below hold whatever the
+    // pages say), but its rows may mix old and new bytes: the whole scan fails then.
+    if (!impl_->Unchanged()) {
+        error = kFileChangedMessage;
+        return false;
+    }
+    const bool scanned = impl_->Scan(table_name, visit, error);
+    if (!impl_->Unchanged()) {
+        error = kFileChangedMessage;
+        return false;
+    }
+    return scanned;
+}
+
+bool MdbFile::Impl::Scan(std::string_view table_name, const std::function<void(const Row&)>& visit,
+                         std::string& error) {
+    Impl& m = *this;
     Table* table = m.Find(table_name, error);
     if (table == nullptr)
         return false;
@@ -443,7 +508,7 @@ bool MdbFile::Scan(std::string_view table_name, const std::function<void(const R
 
     // Every row fetched sits in its own slot of a data page: a 2-byte offset plus at
     // least a 2-byte column count. More rows than that means libmdb is going round.
-    const std::size_t row_limit = m.bytes.size() / 4;
+    const std::size_t row_limit = m.stamp.size / 4;
     m.visited.assign(m.page_count + 1, 0);
     std::uint32_t page = 0;
     std::size_t rows = 0;
@@ -507,8 +572,8 @@ bool MdbFile::Scan(std::string_view table_name, const std::function<void(const R
     return true;
 }
 
-bool ReadEverything(std::string bytes, std::string& error) {
-    auto file = MdbFile::Open(std::move(bytes), error);
+bool ReadEverything(const std::string& path, const FileStamp& checked, std::string& error) {
+    auto file = MdbFile::Open(path, checked, error);
     if (file == nullptr)
         return false;
     for (const std::string& name : file->TableNames()) {
