@@ -1,5 +1,6 @@
 // Files that are not good question banks: each gives its behaviour, and none may crash
 // the program or hang it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "bank_fixture.h"
 #include "db/jet4_writer.h"
 #include "db/mdb_database.h"
+#include "db/mdb_file.h"
 #include "db/record_set.h"
 
 namespace mx::db {
@@ -215,6 +217,123 @@ TEST(BadFiles, UnreadableFileConnectsSilently) {
     EXPECT_FALSE(connection.Connect(path, ""));
     EXPECT_NE(connection.LastError().find("没有读取权限"), std::string::npos);
     chmod(path.c_str(), 0600);
+}
+
+// Changes to the file after Connect. The connection holds the file open, so a name
+// removed or pointed at another file changes nothing; a change to the file itself makes
+// the next query fail (its pages are no longer the ones checked), never crash or hang.
+struct Change {
+    const char* name;
+    std::function<void(const std::string& path)> apply;
+    bool queries_go_on;
+};
+
+std::vector<Change> ChangesAfterConnect() {
+    const auto resize = [](std::uintmax_t size) {
+        return [size](const std::string& path) { fs::resize_file(path, size); };
+    };
+    const std::uintmax_t size = GoodBankBytes().size();
+    return {
+        {"NameRemoved", [](const std::string& path) { fs::remove(path); }, true},
+        {"NameGivenToAnotherBank",
+         [](const std::string& path) {
+             const std::string other = path + ".new";
+             std::ofstream(other, std::ios::binary)
+                 << Jet4FileBytes({test::ShitiTable(test::GeneratedQuestions({5}))});
+             fs::rename(other, path);
+         },
+         true},
+        {"ShrunkToHalf", resize(size / 4096 / 2 * 4096), false},
+        {"CutMidPage", resize(size - 1000), false},
+        {"Emptied", resize(0), false},
+        {"GrownByAPage", resize(size + 4096), false},
+        {"OneByteRewrittenInPlace",
+         [size](const std::string& path) {
+             std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+             file.seekp(static_cast<std::streamoff>(size / 2));
+             file.put('x');
+         },
+         false},
+    };
+}
+
+// An old modification time, so that a write after Connect shows however soon it comes.
+void SetOldModificationTime(const std::string& path) {
+    const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST(BadFiles, ChangesAfterConnectFailTheNextQueryButNotTheResultInHand) {
+    for (const Change& change : ChangesAfterConnect()) {
+        SCOPED_TRACE(change.name);
+        const std::string path = WriteBytes(GoodBankBytes());
+        SetOldModificationTime(path);
+        Connection connection;
+        ASSERT_TRUE(connection.Connect(path, "")) << connection.LastError();
+        RecordSet earlier;
+        earlier.Bind(connection);
+        ASSERT_TRUE(earlier.Open("select * from shiti", 1));
+
+        change.apply(path);
+
+        RecordSet next;
+        std::vector<std::string> boxes;
+        next.SetErrorBox([&boxes](const std::string& text) { boxes.push_back(text); });
+        next.Bind(connection);
+        EXPECT_EQ(next.Open(kKm1, 1), change.queries_go_on);
+        if (change.queries_go_on) {
+            EXPECT_EQ(next.RecordCount(), 100);
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find("“" + path + "”"), std::string::npos) << boxes[0];
+            EXPECT_NE(boxes[0].find(kFileChangedMessage), std::string::npos) << boxes[0];
+            EXPECT_EQ(next.RecordCount(), -1);
+        }
+        // The result read before the change is in memory and stays whole.
+        ASSERT_EQ(earlier.RecordCount(), 120);
+        ASSERT_TRUE(earlier.Move(119));
+        std::string title;
+        earlier.ReadText("title", title);
+        EXPECT_EQ(title, "题目120");
+    }
+}
+
+// libmdb opens the file by name after the checking child is done with it: a file that is
+// not, or no longer, the one stamped at the check is refused before libmdb reads it.
+TEST(BadFiles, LibmdbOpensOnlyTheFileStampedAtTheCheck) {
+    const std::string path = WriteBytes(GoodBankBytes());
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::optional<FileStamp> checked = StampOf(fd);
+    close(fd);
+    ASSERT_TRUE(checked);
+    std::string error;
+    EXPECT_TRUE(ReadEverything(path, *checked, error)) << error;
+    EXPECT_NE(MdbFile::Open(path, *checked, error), nullptr) << error;
+
+    struct Stale {
+        const char* name;
+        std::function<void(FileStamp&)> change;
+    };
+    const Stale stale[] = {
+        {"OtherFile", [](FileStamp& s) { s.inode += 1; }},
+        {"OtherSize", [](FileStamp& s) { s.size += 4096; }},
+        {"WrittenSince", [](FileStamp& s) { s.modified_ns += 1; }},
+    };
+    for (const Stale& c : stale) {
+        SCOPED_TRACE(c.name);
+        FileStamp stamp = *checked;
+        c.change(stamp);
+        error.clear();
+        EXPECT_EQ(MdbFile::Open(path, stamp, error), nullptr);
+        EXPECT_EQ(error, kFileChangedMessage);
+        EXPECT_FALSE(ReadEverything(path, stamp, error));
+    }
+
+    // Cut after the check: the partial last page never reaches libmdb.
+    fs::resize_file(path, checked->size - 1000);
+    EXPECT_EQ(MdbFile::Open(path, *checked, error), nullptr);
+    EXPECT_EQ(error, kFileChangedMessage);
 }
 
 }  // namespace
