@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "core/image_format.h"
-#include "window/picture_file.h"
+#include "core/picture_path.h"
 
 namespace mx::tools {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/program.h"
 #include "engine/question_bank.h"
 #include "toolkit/toolkit.h"
-#include "window/picture_file.h"
+#include "core/picture_path.h"
 
 namespace mx {
 

@@ -1,4 +1,4 @@
-#include "window/picture_file.h"
+#include "core/picture_path.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -87,13 +87,15 @@ std::string ReadPictureBytes(const std::string& program_directory, const std::st
     if (!path)
         return {};
     std::ifstream file(*path, std::ios::binary);
-    if (!file) return {};
+    if (!file)
+        return {};
     std::string bytes;
     char chunk[65536];
     while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
         bytes.append(chunk, static_cast<std::size_t>(file.gcount()));
     }
-    if (file.bad()) return {};
+    if (file.bad())
+        return {};
     return bytes;
 }
 
