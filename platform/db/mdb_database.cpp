@@ -207,7 +207,7 @@ std::shared_ptr<Database> Database::Open(const std::string& path, std::string& e
     auto file = MdbFile::Open(name, *stamp, why);
     if (file == nullptr) {
         if (!changed())
-            error = NotABank(path, why);
+            error = why == kFileChangedMessage ? CannotOpen(path, why) : NotABank(path, why);
         return nullptr;
     }
     return std::make_shared<Database>(path, std::move(file));
