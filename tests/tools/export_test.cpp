@@ -2,86 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "db/jet4_writer.h"
+#include "support/mdb_export.h"
 #include "tool_test_support.h"
 
 namespace mx::tools::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Capture(const std::string& command) {
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return text;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        text.append(buffer, n);
-    pclose(pipe);
-    return text;
-}
-
-// A plain RFC 4180 splitter over raw bytes: binary columns hold bytes that are no text.
-std::vector<std::vector<std::string>> ParseCsv(const std::string& bytes) {
-    std::vector<std::vector<std::string>> rows(1);
-    std::string field;
-    bool quoted = false;
-    bool field_started = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-            field_started = true;
-        } else if (c == ',') {
-            rows.back().push_back(std::move(field));
-            field.clear();
-            field_started = true;
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            if (field_started || !field.empty())
-                rows.back().push_back(std::move(field));
-            field.clear();
-            field_started = false;
-            rows.emplace_back();
-        } else {
-            field += c;
-            field_started = true;
-        }
-    }
-    if (field_started || !field.empty())
-        rows.back().push_back(std::move(field));
-    if (rows.back().empty())
-        rows.pop_back();
-    return rows;
-}
-
-// libmdb prints characters outside the Basic Multilingual Plane as "??".
-std::string AsMdbExportWritesText(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xF8) == 0xF0 && i + 3 < text.size()) {
-            out += "??";
-            i += 3;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 std::string WithoutDashes(std::string text) {
     std::erase(text, '-');
@@ -92,7 +22,7 @@ std::string WithoutDashes(std::string text) {
 bool SameValue(const std::string& ours, const std::string& theirs) {
     if (ours == theirs)
         return true;
-    if (AsMdbExportWritesText(ours) == theirs)
+    if (mx::test::AsMdbExportShowsText(ours) == theirs)
         return true;
     if (ours.size() == 10 && ours + " 00:00:00" == theirs)
         return true;  // a date at midnight
@@ -111,7 +41,7 @@ bool SameValue(const std::string& ours, const std::string& theirs) {
 }
 
 TEST(ExportAgainstMdbExport, EveryTableOfTheRealFiles) {
-    if (Capture("command -v mdb-export").empty())
+    if (mx::test::RunCommand("command -v mdb-export").out.empty())
         GTEST_SKIP() << "mdb-export is not installed";
     int tables = 0;
     for (const auto& entry : fs::directory_iterator(MOCKEXAM_REALBANKS_DIR)) {
@@ -120,23 +50,21 @@ TEST(ExportAgainstMdbExport, EveryTableOfTheRealFiles) {
             (entry.path().extension() != ".mdb" && entry.path().extension() != ".accdb")) {
             continue;
         }
-        for (const std::string& table :
-             Lines(Capture("mdb-tables -1 '" + file + "' 2>/dev/null"))) {
+        for (const std::string& table : mx::test::MdbTables(file)) {
             SCOPED_TRACE(entry.path().filename().string() + " " + table);
             ++tables;
             const ToolRun ours = RunBankTool({"export", file, table});
             ASSERT_EQ(ours.exit_code, 0) << ours.err;
-            const auto our_rows = ParseCsv(ours.out);
-            const auto their_rows =
-                ParseCsv(Capture("mdb-export -D '%Y-%m-%d %H:%M:%S' -T '%Y-%m-%d %H:%M:%S' '" +
-                                 file + "' '" + table + "' 2>/dev/null"));
+            const auto our_rows = mx::test::ParseCsv(ours.out);
+            const auto their_rows = mx::test::ParseCsv(mx::test::RunMdbExport(file, table).csv);
             ASSERT_EQ(our_rows.size(), their_rows.size());
             for (std::size_t r = 0; r < our_rows.size(); ++r) {
                 ASSERT_EQ(our_rows[r].size(), their_rows[r].size()) << "row " << r;
                 for (std::size_t c = 0; c < our_rows[r].size(); ++c) {
-                    EXPECT_TRUE(SameValue(our_rows[r][c], their_rows[r][c]))
-                        << "row " << r << ", column " << their_rows[0][c] << ": ours \""
-                        << our_rows[r][c] << "\", mdb-export \"" << their_rows[r][c] << "\"";
+                    EXPECT_TRUE(SameValue(our_rows[r][c].text, their_rows[r][c].text))
+                        << "row " << r << ", column " << their_rows[0][c].text << ": ours \""
+                        << our_rows[r][c].text << "\", mdb-export \"" << their_rows[r][c].text
+                        << "\"";
                 }
             }
         }

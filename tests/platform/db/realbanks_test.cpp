@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 
 #include "core/date_time.h"
 #include "db/record_set.h"
+#include "support/mdb_export.h"
 
 namespace mx::db {
 namespace {
@@ -26,108 +26,20 @@ namespace fs = std::filesystem;
 const fs::path kRealBanks = MOCKEXAM_REALBANKS_DIR;
 constexpr const char* kNullMark = "<NULL>";
 
-struct ExportCell {
-    std::string text;
-    bool quoted = false;
-    bool IsNull() const { return !quoted && text == kNullMark; }
-};
-using ExportRow = std::vector<ExportCell>;
+using test::CsvCell;
+using test::CsvRow;
+using test::ShellQuote;
 
-std::string ShellQuote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
+bool IsNull(const CsvCell& cell) {
+    return !cell.quoted && cell.text == kNullMark;
 }
 
-std::string RunCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    std::array<char, 65536> buffer{};
-    std::size_t got = 0;
-    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        output.append(buffer.data(), got);
-    pclose(pipe);
-    return output;
-}
-
-// mdb-export's CSV: text-like fields quoted with '"' doubled inside, rows end with
-// '\n' (quoted fields may hold newlines), NULL written as the unquoted mark.
-std::vector<ExportRow> ParseCsv(const std::string& csv) {
-    std::vector<ExportRow> rows;
-    ExportRow row;
-    ExportCell cell;
-    bool in_quotes = false;
-    bool any = false;
-    for (std::size_t i = 0; i < csv.size(); ++i) {
-        const char c = csv[i];
-        if (in_quotes) {
-            if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
-                cell.text += '"';
-                ++i;
-            } else if (c == '"') {
-                in_quotes = false;
-            } else {
-                cell.text += c;
-            }
-        } else if (c == '"') {
-            in_quotes = true;
-            cell.quoted = true;
-            any = true;
-        } else if (c == ',') {
-            row.push_back(std::move(cell));
-            cell = {};
-        } else if (c == '\n') {
-            row.push_back(std::move(cell));
-            cell = {};
-            rows.push_back(std::move(row));
-            row = {};
-            any = false;
-        } else {
-            cell.text += c;
-            any = true;
-        }
-    }
-    if (any || !row.empty()) {
-        row.push_back(std::move(cell));
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
-std::vector<ExportRow> Export(const fs::path& file, const std::string& table) {
-    const std::string command = "mdb-export -0 " + ShellQuote(kNullMark) +
-                                " -T '%Y-%m-%d %H:%M:%S' -D '%Y-%m-%d %H:%M:%S' -b hex " +
-                                ShellQuote(file.string()) + " " + ShellQuote(table) +
-                                " 2>/dev/null";
-    auto rows = ParseCsv(RunCommand(command));
+std::vector<CsvRow> Export(const fs::path& file, const std::string& table) {
+    auto rows = test::ParseCsv(
+        test::RunMdbExport(file.string(), table, "-0 " + ShellQuote(kNullMark) + " -b hex").csv);
     if (!rows.empty())
         rows.erase(rows.begin());  // the header
     return rows;
-}
-
-// mdb-export writes a character outside the BMP as "??" (libmdb's iconv gives up on
-// the surrogate pair); we keep the character. Bring ours to its form to compare.
-std::string AsExportShowsIt(const std::string& text) {
-    std::string shown;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0xF0) {
-            shown += "??";
-            i += 4;
-        } else {
-            shown += text[i];
-            ++i;
-        }
-    }
-    return shown;
 }
 
 std::string Hex(const std::string& bytes) {
@@ -146,7 +58,7 @@ bool NearlyEqual(double a, double b, double relative) {
 }
 
 // Compares one cell; "" when it agrees, else what differs.
-std::string Disagreement(const Value& ours, const Column& column, const ExportCell& theirs) {
+std::string Disagreement(const Value& ours, const Column& column, const CsvCell& theirs) {
     const std::string our_text = ValueText(ours, column.type);
     const auto differ = [&] {
         return "ours \"" + our_text + "\", mdb-export \"" + theirs.text + "\"";
@@ -154,8 +66,8 @@ std::string Disagreement(const Value& ours, const Column& column, const ExportCe
     if (std::holds_alternative<Unreadable>(ours))
         return "";  // mdb-export prints nothing usable
     if (std::holds_alternative<Null>(ours))
-        return theirs.IsNull() ? "" : differ();
-    if (theirs.IsNull())
+        return IsNull(theirs) ? "" : differ();
+    if (IsNull(theirs))
         return differ();
     switch (column.type) {
         case ColumnType::Money:
@@ -193,7 +105,7 @@ std::string Disagreement(const Value& ours, const Column& column, const ExportCe
         }
         case ColumnType::Text:
         case ColumnType::Memo:
-            return AsExportShowsIt(our_text) == theirs.text ? "" : differ();
+            return test::AsMdbExportShowsText(our_text) == theirs.text ? "" : differ();
         default:
             return our_text == theirs.text ? "" : differ();
     }
@@ -218,19 +130,7 @@ TEST(RealBanks, EveryTableAgreesWithMdbExport) {
         SCOPED_TRACE(file.filename().string());
         Connection connection;
         ASSERT_TRUE(connection.Connect(file.string(), "")) << connection.LastError();
-        const std::vector<std::string> expected_tables = [&] {
-            std::vector<std::string> names;
-            const std::string listing =
-                RunCommand("mdb-tables -1 " + ShellQuote(file.string()) + " 2>/dev/null");
-            std::size_t start = 0;
-            for (std::size_t end; (end = listing.find('\n', start)) != std::string::npos;
-                 start = end + 1) {
-                if (end > start)
-                    names.push_back(listing.substr(start, end - start));
-            }
-            return names;
-        }();
-        EXPECT_EQ(connection.TableNames(), expected_tables);
+        EXPECT_EQ(connection.TableNames(), test::MdbTables(file.string()));
 
         RecordSet records;
         std::string box;
