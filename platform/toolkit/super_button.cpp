@@ -8,6 +8,37 @@
 
 namespace mx::tk {
 
+namespace {
+
+// The Windows-style raised button edge (qDrawWinButton's pixels: light and midlight
+// lines top and left, shadow and dark lines bottom and right) drawn as filled one-pixel
+// rectangles; the sheet holds a hundred of these and filling is far cheaper than
+// stroking polylines.
+void DrawRaisedWinEdge(QPainter& painter, const QRect& r, const QPalette& palette) {
+    const int x = r.x();
+    const int y = r.y();
+    const int w = r.width();
+    const int h = r.height();
+    if (w < 2 || h < 2)
+        return;
+    const QColor light = palette.color(QPalette::Light);
+    painter.fillRect(x, y, 1, h - 1, light);
+    painter.fillRect(x, y, w - 1, 1, light);
+    const QColor shadow = palette.color(QPalette::Shadow);
+    painter.fillRect(x, y + h - 1, w, 1, shadow);
+    painter.fillRect(x + w - 1, y, 1, h, shadow);
+    if (w > 4 && h > 4) {
+        const QColor face = palette.color(QPalette::Button);
+        painter.fillRect(x + 1, y + 1, 1, h - 3, face);
+        painter.fillRect(x + 1, y + 1, w - 3, 1, face);
+        const QColor dark = palette.color(QPalette::Dark);
+        painter.fillRect(x + 1, y + h - 2, w - 2, 1, dark);
+        painter.fillRect(x + w - 2, y + 1, 1, h - 2, dark);
+    }
+}
+
+}  // namespace
+
 SuperButton::SuperButton(SuperLook look, QWidget* parent) : QAbstractButton(parent), look_(look) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Only the flat look reacts to the pointer; the raised look repaints on press alone.
@@ -90,10 +121,10 @@ void SuperButton::DrawRaisedEdge(QPainter& painter) const {
         painter.setPen(Qt::black);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(r.adjusted(0, 0, -1, -1));
-        qDrawWinButton(&painter, r.adjusted(1, 1, -1, -1), palette(), false, nullptr);
+        DrawRaisedWinEdge(painter, r.adjusted(1, 1, -1, -1), palette());
         return;
     }
-    qDrawWinButton(&painter, r, palette(), false, nullptr);
+    DrawRaisedWinEdge(painter, r, palette());
 }
 
 void SuperButton::DrawFlatEdge(QPainter& painter) const {
