@@ -30,18 +30,14 @@
 
 #include "db/jet4_writer.h"
 #include "db/record_set.h"
+#include "support/question_bank.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kKm1 =
-    "(SELECT top 40 * FROM shiti where type=0 ORDER BY Rnd(0.1234567-id)) union all "
-    "(SELECT top 60 * FROM shiti where type=1   ORDER BY Rnd(1.2e-006-id))";
-const std::string kKm4 =
-    "(SELECT top 20 * FROM shiti where type=0 ORDER BY Rnd(-(id+0.5))) union all "
-    "(SELECT top 25 * FROM shiti where type=1 ORDER BY Rnd(-(id+0.25))) union all "
-    "(SELECT top 5 * FROM shiti where type=2  ORDER BY Rnd(-(id+0.75)))";
+using mx::test::kKm1Paper;
+using mx::test::kKm4Paper;
 
 const int kSizes[] = {2000, 20000, 200000};
 
@@ -57,25 +53,8 @@ std::string BankPath(int rows) {
 // A bank that looks like a real one: 40% true/false, 50% single and 10% multiple
 // choice, question texts of a few dozen Chinese characters, options, some pictures.
 bool WriteBank(int rows) {
-    using mx::db::WriteType;
-    mx::db::WriteTable config{"config",
-                              {{"ksmode", WriteType::Text, 10},
-                               {"explaindate", WriteType::DateTime},
-                               {"title", WriteType::Text, 255}},
-                              {{std::string("km1"), 45000.0, std::string("模拟考试")}}};
-    mx::db::WriteTable shiti{"shiti",
-                             {{"id", WriteType::Long},
-                              {"type", WriteType::Int},
-                              {"title", WriteType::Memo},
-                              {"item1", WriteType::Memo},
-                              {"item2", WriteType::Memo},
-                              {"item3", WriteType::Memo},
-                              {"item4", WriteType::Memo},
-                              {"picture", WriteType::Text, 255},
-                              {"answer", WriteType::Long},
-                              {"explainid", WriteType::Long}},
-                             {}};
-    shiti.rows.reserve(static_cast<std::size_t>(rows));
+    std::vector<mx::test::Question> questions;
+    questions.reserve(static_cast<std::size_t>(rows));
     const std::string stem = "驾驶机动车在道路上行驶时，遇到下列哪种情况应当减速慢行并注意观察";
     for (int i = 0; i < rows; ++i) {
         const std::int64_t id = i + 1;
@@ -83,19 +62,23 @@ bool WriteBank(int rows) {
         const std::int64_t type = slot < 4 ? 0 : slot < 9 ? 1 : 2;
         const std::string tag = std::to_string(id);
         const bool judge = type == 0;
-        shiti.rows.push_back({id, type, "第" + tag + "题：" + stem,
-                              judge ? std::string("正确") : "选项一：前方路口有行人" + tag,
-                              judge ? std::string("错误") : "选项二：前方有车辆停放" + tag,
-                              judge ? std::string() : "选项三：道路狭窄" + tag,
-                              judge ? std::string() : "选项四：以上都是" + tag,
-                              i % 7 == 0 ? "pic" + tag + ".jpg" : std::string(),
-                              judge       ? 1 + id % 2
-                              : type == 1 ? 1 + id % 4
-                                          : std::int64_t{134},
-                              id});
+        mx::test::Question q;
+        q.id = id;
+        q.type = type;
+        q.title = "第" + tag + "题：" + stem;
+        q.item1 = judge ? std::string("正确") : "选项一：前方路口有行人" + tag;
+        q.item2 = judge ? std::string("错误") : "选项二：前方有车辆停放" + tag;
+        q.item3 = judge ? std::string() : "选项三：道路狭窄" + tag;
+        q.item4 = judge ? std::string() : "选项四：以上都是" + tag;
+        q.picture = i % 7 == 0 ? "pic" + tag + ".jpg" : std::string();
+        q.answer = judge ? 1 + id % 2 : type == 1 ? 1 + id % 4 : std::int64_t{134};
+        q.explainid = id;
+        questions.push_back(std::move(q));
     }
+    const mx::db::WriteTable config =
+        mx::test::ConfigTable(std::string("km1"), 45000.0, std::string("模拟考试"));
     std::string error;
-    if (!mx::db::WriteJet4File(BankPath(rows), {config, shiti}, &error)) {
+    if (!mx::db::WriteJet4File(BankPath(rows), {config, mx::test::ShitiTable(questions)}, &error)) {
         std::fprintf(stderr, "cannot write the %d-question bank: %s\n", rows, error.c_str());
         return false;
     }
@@ -187,7 +170,8 @@ int PeakRssProbe(const std::string& kind, const std::string& path) {
         mx::db::Connection connection;
         mx::db::RecordSet records;
         std::string why;
-        ok = RunPaperQuery(connection, records, path, kind == "km4" ? kKm4 : kKm1, why, connect_ms);
+        ok = RunPaperQuery(connection, records, path, kind == "km4" ? kKm4Paper : kKm1Paper, why,
+                           connect_ms);
         if (!ok)
             std::fprintf(stderr, "%s\n", why.c_str());
     }
@@ -265,7 +249,7 @@ void PaperQuery(benchmark::State& state, int rows, const std::string& sql) {
         benchmark::DoNotOptimize(records.RecordCount());
     }
     state.counters["result_rows"] = records.RecordCount();
-    const PeakRss rss = MeasurePeakRss(sql == kKm4 ? "km4" : "km1", rows);
+    const PeakRss rss = MeasurePeakRss(sql == kKm4Paper ? "km4" : "km1", rows);
     state.counters["start_rss_mb"] = rss.start_mb;
     state.counters["peak_rss_mb"] = rss.peak_mb;
     state.counters["check_rss_mb"] = rss.check_mb;
@@ -304,9 +288,11 @@ int main(int argc, char** argv) {
         if (!WriteBank(rows))
             return 1;
         const std::string name = std::to_string(rows);
-        benchmark::RegisterBenchmark(("PaperQuery/km1/" + name).c_str(), PaperQuery, rows, kKm1)
+        benchmark::RegisterBenchmark(("PaperQuery/km1/" + name).c_str(), PaperQuery, rows,
+                                     kKm1Paper)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("PaperQuery/km4/" + name).c_str(), PaperQuery, rows, kKm4)
+        benchmark::RegisterBenchmark(("PaperQuery/km4/" + name).c_str(), PaperQuery, rows,
+                                     kKm4Paper)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BareScan/" + name).c_str(), BareScan, rows)
             ->Unit(benchmark::kMillisecond);
