@@ -1,6 +1,7 @@
 #include "bank_file.h"
 
 #include "bank_schema.h"
+#include "core/ascii_case.h"
 
 namespace mx::tools {
 
@@ -13,7 +14,7 @@ bool OpenAccessFile(const std::string& path, db::Connection& connection, std::st
 
 std::optional<std::string> FindTable(const db::Connection& connection, const std::string& name) {
     for (const std::string& table : connection.TableNames()) {
-        if (SameName(table, name))
+        if (SameIgnoringAsciiCase(table, name))
             return table;
     }
     return std::nullopt;

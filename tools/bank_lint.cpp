@@ -5,6 +5,7 @@
 #include <map>
 
 #include "bank_schema.h"
+#include "core/ascii_case.h"
 #include "core/text_rules.h"
 #include "core/utf8_sequence.h"
 #include "engine/paper.h"
@@ -21,7 +22,7 @@ struct Table {
     const TableData& data;
     std::optional<std::size_t> Column(std::string_view column) const {
         for (std::size_t i = 0; i < data.columns.size(); ++i) {
-            if (SameName(data.columns[i].name, column))
+            if (SameIgnoringAsciiCase(data.columns[i].name, column))
                 return i;
         }
         return std::nullopt;

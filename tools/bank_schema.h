@@ -31,7 +31,4 @@ bool ParseDateTime(std::string_view text, double& days);
 db::ColumnType ReadTypeOf(db::WriteType type);
 db::Value ReadValueOf(const db::WriteValue& value, db::WriteType type);
 
-// ASCII case-insensitive equality, as Access matches table and column names.
-bool SameName(std::string_view a, std::string_view b);
-
 }  // namespace mx::tools

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "bank_schema.h"
+#include "core/ascii_case.h"
 #include "progress.h"
 
 namespace mx::tools {
@@ -68,7 +69,7 @@ bool TableFromCsv(const CsvFile& file, const char* table_name,
         const std::string& heading = header.fields[f].text;
         bool known = false;
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (!SameName(heading, columns[c].name))
+            if (!SameIgnoringAsciiCase(heading, columns[c].name))
                 continue;
             known = true;
             if (source[c] != header.fields.size()) {

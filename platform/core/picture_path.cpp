@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/ascii_case.h"
+
 namespace mx {
 
 namespace fs = std::filesystem;
@@ -25,15 +27,6 @@ std::vector<std::string> SplitComponents(const std::string& name) {
     }
     parts.push_back(part);
     return parts;
-}
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 // The entry of `folder` named `component`, exactly or else ignoring ASCII case.

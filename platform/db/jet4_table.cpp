@@ -4,6 +4,8 @@
 #include <limits>
 #include <set>
 
+#include "core/ascii_case.h"
+
 namespace mx::db::jet4 {
 namespace {
 
@@ -49,17 +51,6 @@ std::uint8_t TypeCode(WriteType type) {
             return kTypeMemo;
     }
     return kTypeLong;
-}
-
-// Access compares names without regard to case; ASCII folding covers the names in use.
-std::string FoldCase(const std::string& name) {
-    std::string folded = name;
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return folded;
 }
 
 bool CheckName(const std::string& what, const std::string& name, std::string& ucs2,
@@ -190,7 +181,8 @@ bool MakeTableSpec(const std::string& name, const std::vector<ColumnDecl>& colum
         if (!CheckName(where + ": column", decl.name, column.ucs2_name, error)) {
             return false;
         }
-        if (!seen.insert(FoldCase(decl.name)).second) {
+        // Access compares names without regard to case.
+        if (!seen.insert(AsciiLower(decl.name)).second) {
             error = where + ": duplicate column '" + decl.name + "'";
             return false;
         }

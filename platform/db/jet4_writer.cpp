@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "core/ascii_case.h"
 #include "db/jet4_pages.h"
 #include "db/jet4_table.h"
 
@@ -50,13 +51,7 @@ std::vector<WriteValue> CatalogRow(std::uint32_t page, const std::string& name, 
 bool CheckTableNames(const std::vector<WriteTable>& tables, std::string& error) {
     std::set<std::string> seen{"msysobjects"};
     for (const WriteTable& table : tables) {
-        std::string folded = table.name;
-        for (char& c : folded) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c - 'A' + 'a');
-            }
-        }
-        if (!seen.insert(folded).second) {
+        if (!seen.insert(AsciiLower(table.name)).second) {
             error = "duplicate or reserved table name '" + table.name + "'";
             return false;
         }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 
+#include "core/ascii_case.h"
 #include "db/mdb_text.h"
 
 namespace mx::db {
@@ -28,15 +29,6 @@ constexpr std::uint32_t kMemoInline = 0x80000000u;
 constexpr std::uint32_t kMemoOneRow = 0x40000000u;
 constexpr std::uint32_t kMemoLengthMask = 0x3FFFFFFFu;
 constexpr int kRowOffsetMask = 0x1FFF;
-
-std::string AsciiLower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
 
 ColumnType TypeOf(int mdb_type) {
     switch (mdb_type) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ascii_case.h"
 #include "db/jet_rnd.h"
 #include "db/sql_expr.h"
 #include "db/sql_lexer.h"
@@ -53,7 +54,7 @@ bool Prepare(const Query& query, TableScanner& scanner, std::vector<TableRun>& t
              std::vector<PartRun>& parts, SqlError& error) {
     for (const SelectPart& select : query.parts) {
         std::size_t table = 0;
-        while (table < tables.size() && !SameName(tables[table].name, select.table)) {
+        while (table < tables.size() && !SameIgnoringAsciiCase(tables[table].name, select.table)) {
             ++table;
         }
         if (table == tables.size()) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "core/ascii_case.h"
 #include "db/sql_lexer.h"
 
 namespace mx::db {
@@ -103,7 +104,7 @@ SqlError MakeSqlError(int position, std::string_view kind, std::string_view deta
 
 std::ptrdiff_t FindColumn(const std::vector<Column>& columns, std::string_view name) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (SameName(columns[i].name, name)) {
+        if (SameIgnoringAsciiCase(columns[i].name, name)) {
             return static_cast<std::ptrdiff_t>(i);
         }
     }

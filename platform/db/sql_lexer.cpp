@@ -21,23 +21,8 @@ bool IsNameStart(char c) {
 bool IsNamePart(char c) {
     return IsNameStart(c) || IsDigit(c);
 }
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 }  // namespace
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 int SqlLexer::PositionOf(std::size_t offset) {
     for (; counted_offset_ < offset; ++counted_offset_) {

@@ -47,7 +47,4 @@ class SqlLexer {
     int counted_chars_ = 0;
 };
 
-// ASCII case-insensitive comparison: keywords, table and column names.
-bool SameName(std::string_view a, std::string_view b);
-
 }  // namespace mx::db

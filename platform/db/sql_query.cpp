@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "core/ascii_case.h"
 #include "db/sql_expr.h"
 #include "db/sql_lexer.h"
 
@@ -149,7 +150,7 @@ class Parser {
         const Token name = token_;
         Advance();
         // Rnd is a function only when a '(' follows; otherwise it names a column.
-        if (SameName(name.text, "Rnd") && token_.kind == TokenKind::LeftParen) {
+        if (SameIgnoringAsciiCase(name.text, "Rnd") && token_.kind == TokenKind::LeftParen) {
             Advance();
             if (!ParseExpr(expr, nesting + 1) || !Expect(TokenKind::RightParen, ")")) {
                 return false;
@@ -177,7 +178,7 @@ class Parser {
 
     static bool IsKeyword(std::string_view word) {
         for (std::string_view keyword : kKeywords) {
-            if (SameName(word, keyword)) {
+            if (SameIgnoringAsciiCase(word, keyword)) {
                 return true;
             }
         }
@@ -187,7 +188,7 @@ class Parser {
     void Advance() { token_ = lexer_.Next(); }
 
     bool AcceptKeyword(std::string_view keyword) {
-        if (token_.kind == TokenKind::Name && SameName(token_.text, keyword)) {
+        if (token_.kind == TokenKind::Name && SameIgnoringAsciiCase(token_.text, keyword)) {
             Advance();
             return true;
         }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ascii_case.h"
 #include "db/jet_rnd.h"
 #include "db/sql_expr.h"
 #include "db/sql_query.h"
@@ -17,16 +18,6 @@ namespace {
 using test::ExpectedOrder;
 using test::PublishedRndOfNegative;
 
-std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lowered;
-}
-
 struct MemoryTable {
     std::vector<Column> columns;
     std::vector<Row> rows;
@@ -35,9 +26,9 @@ struct MemoryTable {
 // Tables held in memory; counts the scans so tests can see each table is read once.
 class MemoryScanner : public TableScanner {
   public:
-    void Add(const std::string& name, MemoryTable table) { tables_[Lowered(name)] = table; }
+    void Add(const std::string& name, MemoryTable table) { tables_[AsciiLower(name)] = table; }
     std::optional<std::vector<Column>> TableColumns(std::string_view table) override {
-        const auto found = tables_.find(Lowered(table));
+        const auto found = tables_.find(AsciiLower(table));
         if (found == tables_.end()) {
             return std::nullopt;
         }
@@ -45,12 +36,12 @@ class MemoryScanner : public TableScanner {
     }
     bool Scan(std::string_view table, const std::function<void(const Row&)>& visit,
               std::string& error) override {
-        ++scans[Lowered(table)];
+        ++scans[AsciiLower(table)];
         if (!fail_with.empty()) {
             error = fail_with;
             return false;
         }
-        for (const Row& row : tables_.at(Lowered(table)).rows) {
+        for (const Row& row : tables_.at(AsciiLower(table)).rows) {
             visit(row);
         }
         return true;
