@@ -10,6 +10,7 @@ namespace {
 using tk::ControlKind;
 using tk::ControlSpec;
 using tk::FontSpec;
+using tk::PlacedControl;
 
 constexpr std::int32_t kBlack = 0x000000;
 constexpr std::int32_t kWhite = 0xFFFFFF;
@@ -26,24 +27,11 @@ constexpr FontSpec PxBold(int height) {
     return {height, true};
 }
 
-ControlSpec Control(std::string name, ControlKind kind, int left, int top, int width, int height,
-                    std::string caption) {
-    ControlSpec spec;
-    spec.name = std::move(name);
-    spec.kind = kind;
-    spec.left = left;
-    spec.top = top;
-    spec.width = width;
-    spec.height = height;
-    spec.caption = std::move(caption);
-    return spec;
-}
-
 // One-line labels: black on button face unless told, left and centred vertically.
 ControlSpec Label(std::string name, int left, int top, int width, int height, std::string caption,
                   FontSpec font, std::int32_t text = kBlack, std::int32_t back = kButtonFace) {
-    ControlSpec spec =
-        Control(std::move(name), ControlKind::Label, left, top, width, height, std::move(caption));
+    ControlSpec spec = PlacedControl(std::move(name), ControlKind::Label, left, top, width, height,
+                                     std::move(caption));
     spec.font = font;
     spec.text_colour = text;
     spec.back_colour = back;
@@ -63,23 +51,24 @@ ControlSpec Hidden(ControlSpec spec) {
 
 ControlSpec PushButton(std::string name, int left, int top, int width, int height,
                        std::string caption, FontSpec font) {
-    return Focusable(Control(std::move(name), ControlKind::PushButton, left, top, width, height,
-                             std::move(caption)),
+    return Focusable(PlacedControl(std::move(name), ControlKind::PushButton, left, top, width,
+                                   height, std::move(caption)),
                      font);
 }
 
 ControlSpec OptionTemplate(std::string name, ControlKind kind, int left, int top,
                            std::string caption) {
-    ControlSpec spec = Hidden(
-        Focusable(Control(std::move(name), kind, left, top, 320, 30, std::move(caption)), Px(14)));
+    ControlSpec spec = Hidden(Focusable(
+        PlacedControl(std::move(name), kind, left, top, 320, 30, std::move(caption)), Px(14)));
     spec.text_colour = kBlack;
     spec.text_from_top = true;
     return spec;
 }
 
 ControlSpec ExplanationButton() {
-    ControlSpec spec = Focusable(
-        Control("查看题解", ControlKind::SuperButton, 264, 252, 72, 32, "查看题解"), PxBold(14));
+    ControlSpec spec =
+        Focusable(PlacedControl("查看题解", ControlKind::SuperButton, 264, 252, 72, 32, "查看题解"),
+                  PxBold(14));
     spec.look = tk::SuperLook::Flat;
     spec.text_colour = spec.hover_text = spec.focus_text = kBlack;
     spec.back_colour = spec.hover_back = spec.focus_back = kLightGrey;
@@ -87,8 +76,8 @@ ControlSpec ExplanationButton() {
 }
 
 ControlSpec SheetButtonTemplate() {
-    ControlSpec spec = Hidden(
-        Focusable(Control("超级按钮1", ControlKind::SuperButton, 736, 13, 28, 24, "100"), Px(12)));
+    ControlSpec spec = Hidden(Focusable(
+        PlacedControl("超级按钮1", ControlKind::SuperButton, 736, 13, 28, 24, "100"), Px(12)));
     spec.parent = "分组框1";
     spec.look = tk::SuperLook::Raised;
     spec.text_colour = spec.hover_text = kBlack;
@@ -106,29 +95,29 @@ ControlSpec QuestionLabel() {
 
 ControlSpec JumpBox() {
     ControlSpec spec =
-        Focusable(Control("编辑框1", ControlKind::EditBox, 528, 344, 40, 24, ""), Px(16));
+        Focusable(PlacedControl("编辑框1", ControlKind::EditBox, 528, 344, 40, 24, ""), Px(16));
     spec.text_colour = kBlack;
     spec.back_colour = kWhite;
     return spec;
 }
 
 ControlSpec AutoNextBox() {
-    ControlSpec spec =
-        Focusable(Control("自动下一题", ControlKind::CheckBox, 600, 344, 96, 24, "答题后下一题"),
-                  kDefaultFont);
+    ControlSpec spec = Focusable(
+        PlacedControl("自动下一题", ControlKind::CheckBox, 600, 344, 96, 24, "答题后下一题"),
+        kDefaultFont);
     spec.checked = true;
     spec.text_colour = kBlack;
     return spec;
 }
 
 ControlSpec SheetFrame() {
-    ControlSpec spec = Control("分组框1", ControlKind::GroupBox, 16, 374, 788, 133, "");
+    ControlSpec spec = PlacedControl("分组框1", ControlKind::GroupBox, 16, 374, 788, 133, "");
     spec.font = kDefaultFont;
     return spec;
 }
 
 ControlSpec Clock() {
-    ControlSpec spec = Control("时钟1", ControlKind::Timer, 0, 0, 0, 0, "");
+    ControlSpec spec = PlacedControl("时钟1", ControlKind::Timer, 0, 0, 0, 0, "");
     spec.visible = false;
     return spec;
 }
@@ -147,7 +136,7 @@ tk::WindowSpec ExamWindowForm() {
     window.controls = {
         QuestionLabel(),
         OptionTemplate("单选框1", ControlKind::RadioButton, 24, 104, "单选框"),
-        Control("图片框1", ControlKind::PictureBox, 365, 104, 420, 180, ""),
+        PlacedControl("图片框1", ControlKind::PictureBox, 365, 104, 420, 180, ""),
         OptionTemplate("选择框1", ControlKind::CheckBox, 25, 142, "选择框"),
         ExplanationButton(),
         Label("答题状况", 23, 255, 105, 24, "恭喜您，答对了", PxBold(14), kRed),

@@ -2,6 +2,7 @@
 // A window's static definition: the data the toolkit builds the window from.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/control_ref.h"
@@ -47,6 +48,20 @@ struct ControlSpec {
     // Super buttons: the palette's button colours replace the normal pair while set.
     bool system_colours = false;
 };
+
+// A control with its place, size and caption; every other field keeps its default.
+inline ControlSpec PlacedControl(std::string name, ControlKind kind, int left, int top, int width,
+                                 int height, std::string caption) {
+    ControlSpec spec;
+    spec.name = std::move(name);
+    spec.kind = kind;
+    spec.left = left;
+    spec.top = top;
+    spec.width = width;
+    spec.height = height;
+    spec.caption = std::move(caption);
+    return spec;
+}
 
 struct WindowSpec {
     std::string name;

@@ -13,14 +13,8 @@ namespace mx::tk::testing {
 inline WindowSpec SmallForm() {
     auto control = [](std::string name, ControlKind kind, int left, int top, int width, int height,
                       std::string caption) {
-        ControlSpec spec;
-        spec.name = std::move(name);
-        spec.kind = kind;
-        spec.left = left;
-        spec.top = top;
-        spec.width = width;
-        spec.height = height;
-        spec.caption = std::move(caption);
+        ControlSpec spec =
+            PlacedControl(std::move(name), kind, left, top, width, height, std::move(caption));
         spec.takes_focus = kind != ControlKind::Label && kind != ControlKind::GroupBox &&
                            kind != ControlKind::PictureBox && kind != ControlKind::Timer;
         return spec;
