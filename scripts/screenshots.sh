@@ -24,17 +24,8 @@ for tool in Xvfb xdotool; do
 done
 source "$root/tests/app/xvfb_session.sh"
 
-work=$(mktemp -d)
-app_pid=
-cleanup() {
-    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null; fi
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-export XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C.UTF-8
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+begin_session
+export LC_ALL=C.UTF-8
 
 # A copy of the program beside the sample bank: it looks for its bank beside itself.
 mkdir "$work/app"

@@ -1,7 +1,25 @@
 # Shared by the real-window scripts: a private Xvfb screen of 1280 x 1024 and helpers around
-# xdotool. Source it, call start_xvfb, and call stop_xvfb from the caller's EXIT trap.
+# xdotool. Source it, call begin_session, then start_xvfb; the session ends on exit.
 # There is no window manager on that screen: windows have no frame, and keyboard focus is
 # given explicitly (focus_window) before keys are pressed.
+
+# begin_session: makes the scratch folder $work (with the XDG_RUNTIME_DIR Qt wants in it)
+# and sets the traps that, on exit, end the program started as $app_pid, stop Xvfb and
+# remove $work.
+begin_session() {
+    work=$(mktemp -d)
+    app_pid=
+    trap end_session EXIT
+    trap 'exit 1' INT TERM
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+end_session() {
+    if [ -n "${app_pid:-}" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null; fi
+    stop_xvfb
+    rm -rf "$work"
+}
 
 # start_xvfb: starts Xvfb on a free display (the server picks it) and exports DISPLAY.
 start_xvfb() {
