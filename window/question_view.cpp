@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/number_text.h"
+#include "core/picture_path.h"
 #include "engine/program.h"
 #include "engine/question_bank.h"
 #include "toolkit/toolkit.h"
-#include "core/picture_path.h"
 
 namespace mx {
 
@@ -22,6 +22,28 @@ void SetVisible(Program& program, tk::ControlRef ref, bool visible) {
 
 void SetOptionCaption(Program& program, tk::ControlRef ref, const std::string& caption) {
     program.toolkit.SetText(ref, tk::prop::kCheckCaption, caption);
+}
+
+// True/false and single-choice questions are answered with the option radios: the first
+// two always, the last two for single choice only; their quick-answer buttons follow.
+void ShowRadioOptions(Program& program, const std::array<std::string, 4>& items, bool four,
+                      bool answering) {
+    for (int k = 0; k < 4; ++k)
+        SetVisible(program, program.OptionChecks[k], false);
+    for (int k = 0; k < 2; ++k)
+        SetVisible(program, program.OptionRadios[k], true);
+    SetOptionCaption(program, program.OptionRadios[0], items[0]);
+    SetOptionCaption(program, program.OptionRadios[1], items[1]);
+    for (int k = 2; k < 4; ++k)
+        SetVisible(program, program.OptionRadios[k], four);
+    if (four) {
+        SetOptionCaption(program, program.OptionRadios[2], items[2]);
+        SetOptionCaption(program, program.OptionRadios[3], items[3]);
+    }
+    for (int k = 0; k < 2; ++k)
+        SetVisible(program, program.JudgeButtons[k], answering && !four);
+    for (int k = 0; k < 4; ++k)
+        SetVisible(program, program.LetterButtons[k], answering && four);
 }
 
 }  // namespace
@@ -51,34 +73,8 @@ void ShowQuestion(Program& program, std::int32_t position) {
     // Captions follow visibility; hidden options keep what an earlier question left.
     switch (program.CurrentType) {
         case kTrueFalse:
-            for (int k = 0; k < 4; ++k)
-                SetVisible(program, program.OptionChecks[k], false);
-            for (int k = 0; k < 2; ++k)
-                SetVisible(program, program.OptionRadios[k], true);
-            SetOptionCaption(program, program.OptionRadios[0], items[0]);
-            SetOptionCaption(program, program.OptionRadios[1], items[1]);
-            for (int k = 2; k < 4; ++k)
-                SetVisible(program, program.OptionRadios[k], false);
-            for (int k = 0; k < 2; ++k)
-                SetVisible(program, program.JudgeButtons[k], answering);
-            for (int k = 0; k < 4; ++k)
-                SetVisible(program, program.LetterButtons[k], false);
-            break;
         case kSingleChoice:
-            for (int k = 0; k < 4; ++k)
-                SetVisible(program, program.OptionChecks[k], false);
-            for (int k = 0; k < 2; ++k)
-                SetVisible(program, program.OptionRadios[k], true);
-            SetOptionCaption(program, program.OptionRadios[0], items[0]);
-            SetOptionCaption(program, program.OptionRadios[1], items[1]);
-            for (int k = 2; k < 4; ++k)
-                SetVisible(program, program.OptionRadios[k], true);
-            SetOptionCaption(program, program.OptionRadios[2], items[2]);
-            SetOptionCaption(program, program.OptionRadios[3], items[3]);
-            for (int k = 0; k < 2; ++k)
-                SetVisible(program, program.JudgeButtons[k], false);
-            for (int k = 0; k < 4; ++k)
-                SetVisible(program, program.LetterButtons[k], answering);
+            ShowRadioOptions(program, items, program.CurrentType == kSingleChoice, answering);
             break;
         case kMultipleChoice:
             for (int k = 0; k < 4; ++k)
