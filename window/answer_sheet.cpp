@@ -2,17 +2,11 @@
 
 #include "core/text_rules.h"
 #include "toolkit/toolkit.h"
+#include "window/colours.h"
 
 namespace mx {
 
 namespace {
-constexpr std::int32_t kWhite = 0xFFFFFF;
-constexpr std::int32_t kBlue = 0xFF0000;
-constexpr std::int32_t kPurple = 0x800080;
-constexpr std::int32_t kBlack = 0x000000;
-constexpr std::int32_t kGreen = 0x00FF00;
-constexpr std::int32_t kRed = 0x0000FF;
-constexpr std::int32_t kLightGrey = 0xF0F0F0;
 
 // The look of the button of a question that is being left.
 SheetLook LeftLook(Program& program, std::int32_t number) {

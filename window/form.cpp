@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "window/colours.h"
+
 namespace mx {
 
 namespace {
@@ -12,11 +14,6 @@ using tk::ControlSpec;
 using tk::FontSpec;
 using tk::PlacedControl;
 
-constexpr std::int32_t kBlack = 0x000000;
-constexpr std::int32_t kWhite = 0xFFFFFF;
-constexpr std::int32_t kRed = 0x0000FF;
-constexpr std::int32_t kBlue = 0xFF0000;
-constexpr std::int32_t kLightGrey = 0xF0F0F0;
 constexpr std::int32_t kButtonFace = tk::kDefaultColour;
 
 constexpr FontSpec kDefaultFont{};

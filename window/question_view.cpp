@@ -8,13 +8,11 @@
 #include "engine/program.h"
 #include "engine/question_bank.h"
 #include "toolkit/toolkit.h"
+#include "window/colours.h"
 
 namespace mx {
 
 namespace {
-
-constexpr std::int32_t kVerdictBlue = 0xFF0000;
-constexpr std::int32_t kVerdictRed = 0x0000FF;
 
 void SetVisible(Program& program, tk::ControlRef ref, bool visible) {
     program.toolkit.SetInt(ref, tk::prop::kVisible, visible ? 1 : 0);
@@ -146,10 +144,10 @@ void ShowVerdict(Program& program, std::int32_t position) {
     const bool right = answer == stored;
     toolkit.SetText(c.答题状况, tk::prop::kLabelCaption,
                     right ? "恭喜您，答对了" : "遗憾，您答错了");
-    toolkit.SetInt(c.答题状况, tk::prop::kLabelTextColour, right ? kVerdictBlue : kVerdictRed);
+    toolkit.SetInt(c.答题状况, tk::prop::kLabelTextColour, right ? kBlue : kRed);
     if (answer == 0) {
         toolkit.SetText(c.答题状况, tk::prop::kLabelCaption, "您没有作答");
-        toolkit.SetInt(c.答题状况, tk::prop::kLabelTextColour, kVerdictRed);
+        toolkit.SetInt(c.答题状况, tk::prop::kLabelTextColour, kRed);
     }
 
     if (type == kTrueFalse)
