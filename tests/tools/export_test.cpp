@@ -125,13 +125,7 @@ TEST(ExportTable, UnusableInputsSayWhyInOneLine) {
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args[1]);
-        const ToolRun run = RunBankTool(args);
-        EXPECT_EQ(run.exit_code, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
-        if (!message.empty()) {
-            EXPECT_EQ(run.err, message);
-        }
+        ExpectRefusal(args, message);
     }
     EXPECT_FALSE(fs::exists(temp.path() / "bank"));
 }

@@ -171,13 +171,7 @@ TEST(Paper, UnusableInputs) {
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args.back());
-        const ToolRun run = RunBankTool(args);
-        EXPECT_EQ(run.exit_code, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
-        if (!message.empty()) {
-            EXPECT_EQ(run.err, message);
-        }
+        ExpectRefusal(args, message);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tool_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -69,6 +71,16 @@ ToolRun RunBankTool(const std::vector<std::string>& args) {
     run.out = ReadFile(out_path);
     run.err = ReadFile(err_path);
     return run;
+}
+
+void ExpectRefusal(const std::vector<std::string>& args, const std::string& message) {
+    const ToolRun run = RunBankTool(args);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    if (!message.empty()) {
+        EXPECT_EQ(run.err, message);
+    }
 }
 
 std::string QuestionLine::Csv() const {

@@ -15,6 +15,10 @@ struct ToolRun {
 // Runs mockexam-bank with `args`, stdout and stderr captured separately.
 ToolRun RunBankTool(const std::vector<std::string>& args);
 
+// Runs mockexam-bank with `args` and expects it to refuse: exit status 2, nothing on stdout
+// and one line on stderr, which is `message` unless that is empty.
+void ExpectRefusal(const std::vector<std::string>& args, const std::string& message);
+
 // A fresh folder, removed with everything in it at the end of the test.
 class TempDir {
   public:
