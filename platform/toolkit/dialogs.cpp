@@ -1,6 +1,8 @@
 // The message boxes and the web address hand-off.
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QIcon>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -22,6 +24,10 @@ QWidget* OpenWindow(const Toolkit::Impl& impl) {
 void RunBox(const QString& title, const std::string& text, QWidget* owner) {
     QMessageBox box(QMessageBox::NoIcon, title, QString::fromStdString(text), QMessageBox::Ok,
                     owner);
+    // The users read Chinese; some platform themes also put a picture on standard buttons.
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    ok->setText(QStringLiteral("确定"));
+    ok->setIcon(QIcon());
     // A nested loop: the timer keeps ticking while the box waits.
     box.exec();
 }
