@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScreen>
 #include <filesystem>
 #include <system_error>
@@ -30,6 +31,7 @@ namespace mx::tk {
 namespace {
 
 constexpr char kDefaultIcon[] = ":/mockexam/icon.png";
+constexpr QColor kButtonFace(0xF0, 0xF0, 0xF0);
 
 QString Qs(const std::string& text) {
     return QString::fromStdString(text);
@@ -94,6 +96,12 @@ Toolkit::Toolkit(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
     // Only the program's window ends the program; a closing message box never does.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(MakeFont(FontSpec{}));
+    // One button face everywhere: the window, the style's controls and the sheet buttons,
+    // whose looks name this colour.
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Button, kButtonFace);
+    palette.setColor(QPalette::Window, kButtonFace);
+    QApplication::setPalette(palette);
     QApplication::setWindowIcon(DeferredIcon(QString::fromLatin1(kDefaultIcon)));
 
     const std::string directory = ProgramDirectory();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 
 #include <filesystem>
 
@@ -22,6 +23,11 @@ tk::Toolkit& SharedToolkit() {
         // Never destroyed: windows of a failed test may still hold on to it at exit.
         auto* created = new tk::Toolkit(argc, argv);
         SetFatalHandler([](int code, const std::string&) { throw FatalRaised{code}; });
+        // The program's button face is the plain sheet look's colour; another face keeps a
+        // sheet button the program never re-marked apart from one marked plain.
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Button, QColor(0xEF, 0xEF, 0xEF));
+        QApplication::setPalette(palette);
         return created;
     }();
     return *toolkit;
