@@ -79,10 +79,19 @@ class Steps {
     std::vector<std::pair<std::string, double>> steps_;
 };
 
-// Watches the whole application for the paint of one widget, found lazily (it may not exist
-// yet when the filter is installed). When that paint is over and the window's backing store
-// has been flushed (the next turn of the event loop), prints the report and ends the process
+// Notes the paint of the watched label; when it is over and the window's backing store has
+// been flushed (the next turn of the event loop), prints the report and ends the process
 // without tearing down: what is measured is the way to the first picture.
+inline void ReportAfterPaint(Steps& steps) {
+    steps.Note("label-paint");
+    QTimer::singleShot(0, [&steps] {
+        steps.Print((WallSeconds() - steps.Start()) * 1e3);
+        std::_Exit(0);
+    });
+}
+
+// Watches the whole application for the paint of one widget, found lazily (it may not exist
+// yet when the filter is installed), and reports after it.
 class FirstPaintWatch : public QObject {
   public:
     FirstPaintWatch(Steps& steps, std::function<QWidget*()> find)
@@ -96,11 +105,7 @@ class FirstPaintWatch : public QObject {
         if (target_ == nullptr || watched != target_)
             return false;
         seen_ = true;
-        steps_.Note("label-paint");
-        QTimer::singleShot(0, [this] {
-            steps_.Print((WallSeconds() - steps_.Start()) * 1e3);
-            std::_Exit(0);
-        });
+        ReportAfterPaint(steps_);
         return false;
     }
 

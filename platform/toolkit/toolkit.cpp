@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QIcon>
@@ -84,6 +85,28 @@ class DeferredIconEngine : public QIconEngine {
 QIcon DeferredIcon(const QString& path) {
     return QIcon(new DeferredIconEngine(path));
 }
+
+// Tells of the first paint event of the widget it watches, then goes.
+class FirstPaintFilter : public QObject {
+  public:
+    FirstPaintFilter(QWidget* widget, std::function<void()> action)
+        : QObject(widget), action_(std::move(action)) {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            if (action_)
+                std::exchange(action_, nullptr)();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> action_;
+};
 
 }  // namespace
 
@@ -283,6 +306,10 @@ int Toolkit::RunMessageLoop() {
     impl_->loop = &loop;
     loop.exec();
     return 0;
+}
+
+void Toolkit::OnFirstPaint(ControlRef control, std::function<void()> action) {
+    new FirstPaintFilter(WidgetOf(control), std::move(action));
 }
 
 QWidget* Toolkit::WidgetOf(ControlRef ref) const {

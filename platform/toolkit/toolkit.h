@@ -99,6 +99,10 @@ class Toolkit {
     // Runs the message loop until the window is closed; returns 0.
     int RunMessageLoop();
 
+    // Runs `action` once, when the control is about to be painted for the first time
+    // (the start-up benchmark watches the question label so).
+    void OnFirstPaint(ControlRef control, std::function<void()> action);
+
     // Tests: the Qt widget behind a control (a QTimer's owner for timers is not a widget).
     QWidget* WidgetOf(ControlRef ref) const;
 

@@ -1,0 +1,55 @@
+#include "window/program_main.h"
+
+#include "core/date_time.h"
+#include "core/random_source.h"
+#include "engine/program.h"
+#include "toolkit/toolkit.h"
+#include "window/form.h"
+#include "window/start_up.h"
+#include "window/window_views.h"
+
+namespace mx {
+
+namespace {
+
+// Releases the arrays when the run returns. A fatal error ends the process from inside
+// the toolkit without unwinding, so the release runs at a normal exit only.
+class ArrayRelease {
+  public:
+    explicit ArrayRelease(Program& program) : program_(program) {}
+    ~ArrayRelease() { ReleaseControlArrays(program_); }
+    ArrayRelease(const ArrayRelease&) = delete;
+    ArrayRelease& operator=(const ArrayRelease&) = delete;
+
+  private:
+    Program& program_;
+};
+
+void Call(const std::function<void()>& hook) {
+    if (hook)
+        hook();
+}
+
+}  // namespace
+
+int RunExamProgram(int argc, char** argv, const StartHooks& hooks) {
+    tk::Toolkit toolkit(argc, argv);
+    Call(hooks.toolkit_ready);
+    SystemClock clock;
+    ClockSeededRandom random;
+    Program program(toolkit, clock, random, tk::Toolkit::ProgramDirectory(), DefaultExplainBase());
+    WindowViews views(program);
+    program.views = &views;
+
+    AllocateControlArrays(program);
+    const ArrayRelease release(program);
+    LoadExamWindow(program, ExamWindowForm());
+    // Widgets paint from the message loop, so the label has not been painted yet.
+    if (hooks.question_first_paint && !program.controls.问题标签.IsEmpty())
+        toolkit.OnFirstPaint(program.controls.问题标签, hooks.question_first_paint);
+    Call(hooks.window_loaded);
+    toolkit.RunMessageLoop();
+    return 0;
+}
+
+}  // namespace mx
