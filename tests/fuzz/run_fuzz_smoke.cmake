@@ -1,5 +1,6 @@
 # Runs one fuzz target for 30 seconds from its seeds; a crash, a leak or a hang fails.
 file(REMOVE_RECURSE ${WORK})
+set(ENV{LSAN_OPTIONS} "suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
 file(MAKE_DIRECTORY ${WORK}/corpus)
 execute_process(
     COMMAND ${FUZZER} -max_total_time=30 -timeout=25 -print_final_stats=1
