@@ -11,6 +11,7 @@
 
 #include "db/mdb_fence.h"
 #include "db/mdb_file.h"
+#include "db/prefetch_check.h"
 
 namespace mx::db {
 
@@ -44,6 +45,11 @@ class Descriptor {
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int Get() const { return fd_; }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
   private:
     int fd_;
@@ -131,40 +137,73 @@ Database::Database(std::string path, std::unique_ptr<MdbFile> file)
     : path_(std::move(path)), file_(std::move(file)) {}
 Database::~Database() = default;
 
-std::shared_ptr<Database> Database::Open(const std::string& path, std::string& error) {
+namespace {
+
+// The checks made before libmdb may see a file: it opens, is a regular file of a size and
+// header libmdb can take. The descriptor, and the stamp; -1 with the Chinese `error` else.
+int OpenChecked(const std::string& path, FileStamp& stamp, std::string& error) {
     std::string why;
-    const Descriptor fd(OpenForReading(path, why));
+    Descriptor fd(OpenForReading(path, why));
     if (fd.Get() < 0) {
         error = CannotOpen(path, why);
-        return nullptr;
+        return -1;
     }
-    const std::optional<FileStamp> stamp = StampOf(fd.Get());
-    if (!stamp) {
+    const std::optional<FileStamp> now = StampOf(fd.Get());
+    if (!now) {
         error = CannotOpen(path, "这不是普通文件");
-        return nullptr;
+        return -1;
     }
-    if (stamp->size > kLargestJetFile) {
+    if (now->size > kLargestJetFile) {
         error = CannotOpen(path, "文件超过 2 GB，不是有效的题库文件");
-        return nullptr;
+        return -1;
     }
-    if (stamp->size == 0) {
+    if (now->size == 0) {
         error = CannotOpen(path, "文件是空的");
-        return nullptr;
+        return -1;
     }
     std::string head;
     if (!ReadHead(fd.Get(), kJetHeadSize, head, why)) {
         error = CannotOpen(path, why);
-        return nullptr;
+        return -1;
     }
-    why = CheckJetHeader(head, stamp->size);
+    why = CheckJetHeader(head, now->size);
     if (!why.empty()) {
         error = NotABank(path, why);
+        return -1;
+    }
+    stamp = *now;
+    return fd.Release();
+}
+
+}  // namespace
+
+pid_t StartCheck(const std::string& path, FileStamp& stamp) {
+    std::string error;
+    const Descriptor fd(OpenChecked(path, stamp, error));
+    if (fd.Get() < 0)
+        return -1;
+    // The child reads through its own copy of the descriptor: the file opened here,
+    // whatever happens to the name until the check is taken over.
+    const std::string name = PinnedName(fd.Get(), path, stamp);
+    const FileStamp checked = stamp;
+    return StartFenced([&] {
+        std::string child_error;
+        return ReadEverything(name, checked, child_error);
+    });
+}
+
+std::shared_ptr<Database> Database::Open(const std::string& path, std::string& error) {
+    FileStamp stamp;
+    const Descriptor fd(OpenChecked(path, stamp, error));
+    if (fd.Get() < 0) {
+        DropPrefetchedCheck();  // only the first Open may take over a check started ahead
         return nullptr;
     }
+    const pid_t ahead = TakePrefetchedCheck(path, stamp);
     // Whatever went wrong while the file was being written to is that, not damage.
     const auto changed = [&] {
         const std::optional<FileStamp> now = StampOf(fd.Get());
-        if (now && *now == *stamp)
+        if (now && *now == stamp)
             return false;
         error = CannotOpen(path, "文件正被其他程序改动，请稍后再试");
         return true;
@@ -174,11 +213,14 @@ std::shared_ptr<Database> Database::Open(const std::string& path, std::string& e
     // file itself, page by page as queries will; only a file it got through is opened
     // here, and only while it is unchanged since (libmdb is deterministic over the same
     // bytes, so what ended there ends here).
-    const std::string name = PinnedName(fd.Get(), path, *stamp);
+    const std::string name = PinnedName(fd.Get(), path, stamp);
     std::string child_error;
+    // A check started ahead on this very file (same stamp) is as good as one started
+    // now; it gets the whole time limit from here.
+    const auto limit = CheckTimeLimit(static_cast<std::size_t>(stamp.size));
     const FenceOutcome outcome =
-        RunFenced([&] { return ReadEverything(name, *stamp, child_error); },
-                  CheckTimeLimit(static_cast<std::size_t>(stamp->size)));
+        ahead >= 0 ? AwaitFenced(ahead, limit)
+                   : RunFenced([&] { return ReadEverything(name, stamp, child_error); }, limit);
     switch (outcome) {
         case FenceOutcome::Finished:
             break;
@@ -197,14 +239,15 @@ std::shared_ptr<Database> Database::Open(const std::string& path, std::string& e
         case FenceOutcome::Unavailable:
             // No child process to spare: read here. Scans are bounded either way;
             // only a loop inside the catalog read itself could not be stopped.
-            if (!ReadEverything(name, *stamp, child_error)) {
+            if (!ReadEverything(name, stamp, child_error)) {
                 if (!changed())
                     error = NotABank(path, child_error);
                 return nullptr;
             }
             break;
     }
-    auto file = MdbFile::Open(name, *stamp, why);
+    std::string why;
+    auto file = MdbFile::Open(name, stamp, why);
     if (file == nullptr) {
         if (!changed())
             error = why == kFileChangedMessage ? CannotOpen(path, why) : NotABank(path, why);

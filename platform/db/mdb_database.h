@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
+#include "db/mdb_file.h"
 #include "db/sql_query.h"
 
 namespace mx::db {
-
-class MdbFile;
 
 class Database final : public TableScanner {
   public:
@@ -38,6 +39,11 @@ class Database final : public TableScanner {
     std::string path_;
     std::unique_ptr<MdbFile> file_;
 };
+
+// Starts the fenced check Open makes of `path` without waiting for it: the child (to be
+// awaited or stopped with the calls of mdb_fence.h), with the file's stamp; -1 when the file
+// fails the checks made before libmdb may see it (Open then says why) or no child started.
+pid_t StartCheck(const std::string& path, FileStamp& stamp);
 
 // How long the fenced check of a file of `size` bytes may take: a fixed allowance plus
 // time in proportion to the size (a whole read of the file happens in it).

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -62,27 +63,32 @@ bool WaitUntil(pid_t pid, std::chrono::milliseconds limit, int& status) {
 
 }  // namespace
 
-FenceOutcome RunFenced(const std::function<bool()>& work, std::chrono::milliseconds limit) {
+pid_t StartFenced(const std::function<bool()>& work) {
+    const pid_t parent = getpid();
     const pid_t pid = fork();
-    if (pid < 0)
-        return FenceOutcome::Unavailable;
-    if (pid == 0) {
-        // libmdb writes warnings and page dumps about damaged pages to stderr and
-        // stdout: keep them quiet here.
-        const int null_fd = open("/dev/null", O_WRONLY);
-        if (null_fd >= 0) {
-            dup2(null_fd, STDOUT_FILENO);
-            dup2(null_fd, STDERR_FILENO);
-        }
-        const bool ok = work();
-        // _exit: no atexit handlers or static destructors of the parent's program.
-        _exit(ok ? kExitFinished : kExitFailed);
+    if (pid != 0)
+        return pid < 0 ? -1 : pid;
+    // A child started ahead may outlive a parent that ends without waiting for it (a
+    // fatal error ends the program with _exit); a loop in libmdb must not go on alone.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(kExitFailed);
+    // libmdb writes warnings and page dumps about damaged pages to stderr and
+    // stdout: keep them quiet here.
+    const int null_fd = open("/dev/null", O_WRONLY);
+    if (null_fd >= 0) {
+        dup2(null_fd, STDOUT_FILENO);
+        dup2(null_fd, STDERR_FILENO);
     }
+    const bool ok = work();
+    // _exit: no atexit handlers or static destructors of the parent's program.
+    _exit(ok ? kExitFinished : kExitFailed);
+}
+
+FenceOutcome AwaitFenced(pid_t child, std::chrono::milliseconds limit) {
     int status = 0;
-    if (!WaitUntil(pid, limit, status)) {
-        kill(pid, SIGKILL);
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+    if (!WaitUntil(child, limit, status)) {
+        StopFenced(child);
         return FenceOutcome::TimedOut;
     }
     if (WIFEXITED(status)) {
@@ -92,6 +98,20 @@ FenceOutcome RunFenced(const std::function<bool()>& work, std::chrono::milliseco
             return FenceOutcome::Failed;
     }
     return FenceOutcome::Crashed;
+}
+
+void StopFenced(pid_t child) {
+    kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+FenceOutcome RunFenced(const std::function<bool()>& work, std::chrono::milliseconds limit) {
+    const pid_t pid = StartFenced(work);
+    if (pid < 0)
+        return FenceOutcome::Unavailable;
+    return AwaitFenced(pid, limit);
 }
 
 }  // namespace mx::db
