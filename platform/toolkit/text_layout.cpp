@@ -33,6 +33,9 @@ QRect DrawCaption(QPainter& painter, const QRect& area, const QString& text,
     const int em = QFontInfo(font).pixelSize();
 
     QTextLayout layout(shaped, font, painter.device());
+    // Keeps the glyphs shaped for line breaking; otherwise endLayout() drops them and
+    // draw() shapes the whole caption again.
+    layout.setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(placement.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
     layout.setTextOption(option);
