@@ -27,23 +27,23 @@ constexpr FontSpec PxBold(int height) {
 // One-line labels: black on button face unless told, left and centred vertically.
 ControlSpec Label(std::string name, int left, int top, int width, int height, std::string caption,
                   FontSpec font, std::int32_t text = kBlack, std::int32_t back = kButtonFace) {
-    ControlSpec spec = PlacedControl(std::move(name), ControlKind::Label, left, top, width, height,
+    ControlSpec def = PlacedControl(std::move(name), ControlKind::Label, left, top, width, height,
                                      std::move(caption));
-    spec.font = font;
-    spec.text_colour = text;
-    spec.back_colour = back;
-    return spec;
+    def.font = font;
+    def.text_colour = text;
+    def.back_colour = back;
+    return def;
 }
 
-ControlSpec Focusable(ControlSpec spec, FontSpec font) {
-    spec.takes_focus = true;
-    spec.font = font;
-    return spec;
+ControlSpec Focusable(ControlSpec def, FontSpec font) {
+    def.takes_focus = true;
+    def.font = font;
+    return def;
 }
 
-ControlSpec Hidden(ControlSpec spec) {
-    spec.visible = false;
-    return spec;
+ControlSpec Hidden(ControlSpec def) {
+    def.visible = false;
+    return def;
 }
 
 ControlSpec PushButton(std::string name, int left, int top, int width, int height,
@@ -55,68 +55,68 @@ ControlSpec PushButton(std::string name, int left, int top, int width, int heigh
 
 ControlSpec OptionTemplate(std::string name, ControlKind kind, int left, int top,
                            std::string caption) {
-    ControlSpec spec = Hidden(Focusable(
+    ControlSpec def = Hidden(Focusable(
         PlacedControl(std::move(name), kind, left, top, 320, 30, std::move(caption)), Px(14)));
-    spec.text_colour = kBlack;
-    spec.text_from_top = true;
-    return spec;
+    def.text_colour = kBlack;
+    def.text_from_top = true;
+    return def;
 }
 
 ControlSpec ExplanationButton() {
-    ControlSpec spec =
+    ControlSpec def =
         Focusable(PlacedControl("查看题解", ControlKind::SuperButton, 264, 252, 72, 32, "查看题解"),
                   PxBold(14));
-    spec.look = tk::SuperLook::Flat;
-    spec.text_colour = spec.hover_text = spec.focus_text = kBlack;
-    spec.back_colour = spec.hover_back = spec.focus_back = kLightGrey;
-    return spec;
+    def.look = tk::SuperLook::Flat;
+    def.text_colour = def.hover_text = def.focus_text = kBlack;
+    def.back_colour = def.hover_back = def.focus_back = kLightGrey;
+    return def;
 }
 
 ControlSpec SheetButtonTemplate() {
-    ControlSpec spec = Hidden(Focusable(
+    ControlSpec def = Hidden(Focusable(
         PlacedControl("超级按钮1", ControlKind::SuperButton, 736, 13, 28, 24, "100"), Px(12)));
-    spec.parent = "分组框1";
-    spec.look = tk::SuperLook::Raised;
-    spec.text_colour = spec.hover_text = kBlack;
-    spec.back_colour = spec.hover_back = kButtonFace;
-    spec.focus_text = kWhite;
-    spec.focus_back = kBlue;
-    return spec;
+    def.parent = "分组框1";
+    def.look = tk::SuperLook::Raised;
+    def.text_colour = def.hover_text = kBlack;
+    def.back_colour = def.hover_back = kButtonFace;
+    def.focus_text = kWhite;
+    def.focus_back = kBlue;
+    return def;
 }
 
 ControlSpec QuestionLabel() {
-    ControlSpec spec = Label("问题标签", 17, 14, 779, 77, "问题", PxBold(19));
-    spec.wraps = true;
-    return spec;
+    ControlSpec def = Label("问题标签", 17, 14, 779, 77, "问题", PxBold(19));
+    def.wraps = true;
+    return def;
 }
 
 ControlSpec JumpBox() {
-    ControlSpec spec =
+    ControlSpec def =
         Focusable(PlacedControl("编辑框1", ControlKind::EditBox, 528, 344, 40, 24, ""), Px(16));
-    spec.text_colour = kBlack;
-    spec.back_colour = kWhite;
-    return spec;
+    def.text_colour = kBlack;
+    def.back_colour = kWhite;
+    return def;
 }
 
 ControlSpec AutoNextBox() {
-    ControlSpec spec = Focusable(
+    ControlSpec def = Focusable(
         PlacedControl("自动下一题", ControlKind::CheckBox, 600, 344, 96, 24, "答题后下一题"),
         kDefaultFont);
-    spec.checked = true;
-    spec.text_colour = kBlack;
-    return spec;
+    def.checked = true;
+    def.text_colour = kBlack;
+    return def;
 }
 
 ControlSpec SheetFrame() {
-    ControlSpec spec = PlacedControl("分组框1", ControlKind::GroupBox, 16, 374, 788, 133, "");
-    spec.font = kDefaultFont;
-    return spec;
+    ControlSpec def = PlacedControl("分组框1", ControlKind::GroupBox, 16, 374, 788, 133, "");
+    def.font = kDefaultFont;
+    return def;
 }
 
 ControlSpec Clock() {
-    ControlSpec spec = PlacedControl("时钟1", ControlKind::Timer, 0, 0, 0, 0, "");
-    spec.visible = false;
-    return spec;
+    ControlSpec def = PlacedControl("时钟1", ControlKind::Timer, 0, 0, 0, 0, "");
+    def.visible = false;
+    return def;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The exam window `考试` as it stands when its creation event starts: every control with its
 // kind, place, size, caption, visibility, focus, font, colours and text layout.
-#include "toolkit/form_spec.h"
+#include "toolkit/form_def.h"
 
 namespace mx {
 

@@ -2,7 +2,7 @@
 // Start-up: the program's arrays, the window set-up that turns the form's templates
 // into the answer sheet, option controls and quick-answer buttons, and the release.
 #include "toolkit/control_ref.h"
-#include "toolkit/form_spec.h"
+#include "toolkit/form_def.h"
 
 namespace mx {
 

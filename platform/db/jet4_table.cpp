@@ -160,10 +160,10 @@ std::vector<ColumnDecl> DeclareColumns(const std::vector<WriteColumn>& columns) 
 }
 
 bool MakeTableSpec(const std::string& name, const std::vector<ColumnDecl>& columns, bool system,
-                   TableSpec& spec, std::string& error) {
-    spec = TableSpec{};
-    spec.name = name;
-    spec.system = system;
+                   TableSpec& def, std::string& error) {
+    def = TableSpec{};
+    def.name = name;
+    def.system = system;
     std::string ucs2;
     if (!CheckName("table", name, ucs2, error)) {
         return false;
@@ -196,12 +196,12 @@ bool MakeTableSpec(const std::string& name, const std::vector<ColumnDecl>& colum
             column.size = static_cast<std::uint16_t>(2 * decl.text_chars);
         }
         if (column.fixed) {
-            column.fixed_offset = static_cast<std::uint16_t>(spec.fixed_bytes);
-            spec.fixed_bytes += column.size;
+            column.fixed_offset = static_cast<std::uint16_t>(def.fixed_bytes);
+            def.fixed_bytes += column.size;
         } else {
-            column.var_index = static_cast<std::uint16_t>(spec.var_count++);
+            column.var_index = static_cast<std::uint16_t>(def.var_count++);
         }
-        spec.columns.push_back(std::move(column));
+        def.columns.push_back(std::move(column));
     }
     return true;
 }

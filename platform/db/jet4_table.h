@@ -57,7 +57,7 @@ std::vector<ColumnDecl> DeclareColumns(const std::vector<WriteColumn>& columns);
 
 // Lays out a table; false with `error` set when a name, a size or the column count is unusable.
 bool MakeTableSpec(const std::string& name, const std::vector<ColumnDecl>& columns, bool system,
-                   TableSpec& spec, std::string& error);
+                   TableSpec& def, std::string& error);
 
 // Encodes one row into `row`; memo data too long for the row goes to `lval`. False with
 // `error` set (naming the column) when a value does not fit its column or the row a page.

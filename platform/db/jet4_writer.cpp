@@ -60,18 +60,18 @@ bool CheckTableNames(const std::vector<WriteTable>& tables, std::string& error) 
 }
 
 struct Built {
-    TableSpec spec;
+    TableSpec def;
     std::uint32_t definition_page = 0;
     std::uint32_t row_count = 0;
     std::vector<std::uint32_t> data_pages;
 };
 
-bool EncodeRows(const TableSpec& spec, const std::vector<std::vector<WriteValue>>& rows,
+bool EncodeRows(const TableSpec& def, const std::vector<std::vector<WriteValue>>& rows,
                 PageFile& file, RowPacker& data, RowPacker& lval, std::string& error) {
     std::string row;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (!EncodeRow(spec, rows[r], file, lval, row, error)) {
-            error = "table '" + spec.name + "', row " + std::to_string(r + 1) + ": " + error;
+        if (!EncodeRow(def, rows[r], file, lval, row, error)) {
+            error = "table '" + def.name + "', row " + std::to_string(r + 1) + ": " + error;
             return false;
         }
         data.Add(row);
@@ -88,12 +88,12 @@ std::string BuildFile(const std::vector<WriteTable>& tables, std::string& error)
         return {};
     }
     std::vector<Built> built(tables.size() + 1);
-    if (!MakeTableSpec("MSysObjects", CatalogColumns(), true, built[0].spec, error)) {
+    if (!MakeTableSpec("MSysObjects", CatalogColumns(), true, built[0].def, error)) {
         return {};
     }
     for (std::size_t t = 0; t < tables.size(); ++t) {
         if (!MakeTableSpec(tables[t].name, DeclareColumns(tables[t].columns), false,
-                           built[t + 1].spec, error)) {
+                           built[t + 1].def, error)) {
             return {};
         }
     }
@@ -113,7 +113,7 @@ std::string BuildFile(const std::vector<WriteTable>& tables, std::string& error)
         Built& table = built[t];
         const auto& rows = t == 0 ? catalog : tables[t - 1].rows;
         RowPacker data(file, table.definition_page);
-        if (!EncodeRows(table.spec, rows, file, data, lval, error)) {
+        if (!EncodeRows(table.def, rows, file, data, lval, error)) {
             return {};
         }
         table.row_count = static_cast<std::uint32_t>(rows.size());
@@ -126,7 +126,7 @@ std::string BuildFile(const std::vector<WriteTable>& tables, std::string& error)
     for (const Built& table : built) {
         const std::uint32_t usage = maps.Add(UsageMapRow(file, table.data_pages));
         const std::uint32_t free = maps.Add(UsageMapRow(file, {}));
-        if (!TableDefinitionPage(table.spec, table.row_count, usage, free, page, error)) {
+        if (!TableDefinitionPage(table.def, table.row_count, usage, free, page, error)) {
             return {};
         }
         file.bytes.replace(std::size_t{table.definition_page} * kPageSize, kPageSize, page);

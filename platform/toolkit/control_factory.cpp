@@ -22,28 +22,28 @@ ColourPair PairOf(std::int32_t text, std::int32_t back) {
     return {ColourOr(text, Qt::black), back == kDefaultColour ? QColor() : ColourFromBgr(back)};
 }
 
-QWidget* CreateLabel(const ControlSpec& spec, QWidget* parent) {
+QWidget* CreateLabel(const ControlSpec& def, QWidget* parent) {
     auto* label = new LabelWidget(parent);
-    label->SetCaption(Qs(spec.caption));
-    label->SetWraps(spec.wraps);
+    label->SetCaption(Qs(def.caption));
+    label->SetWraps(def.wraps);
     return label;
 }
 
-QWidget* CreateSuperButton(const ControlSpec& spec, QWidget* parent) {
-    auto* button = new SuperButton(spec.look, parent);
-    button->setText(Qs(spec.caption));
-    button->SetHover(PairOf(spec.hover_text, spec.hover_back));
-    if (spec.focus_text != kDefaultColour || spec.focus_back != kDefaultColour) {
-        button->SetFocusPair(PairOf(spec.focus_text, spec.focus_back));
+QWidget* CreateSuperButton(const ControlSpec& def, QWidget* parent) {
+    auto* button = new SuperButton(def.look, parent);
+    button->setText(Qs(def.caption));
+    button->SetHover(PairOf(def.hover_text, def.hover_back));
+    if (def.focus_text != kDefaultColour || def.focus_back != kDefaultColour) {
+        button->SetFocusPair(PairOf(def.focus_text, def.focus_back));
     }
     return button;
 }
 
-QWidget* CreateEditBox(const ControlSpec& spec, QWidget* parent) {
+QWidget* CreateEditBox(const ControlSpec& def, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setFrame(true);
-    edit->setText(Qs(spec.caption));
+    edit->setText(Qs(def.caption));
     return edit;
 }
 
@@ -55,35 +55,35 @@ QWidget* CreateGroupBox(QWidget* parent) {
     return frame;
 }
 
-QWidget* CreateKind(const ControlSpec& spec, QWidget* parent) {
-    switch (spec.kind) {
+QWidget* CreateKind(const ControlSpec& def, QWidget* parent) {
+    switch (def.kind) {
         case ControlKind::Label:
-            return CreateLabel(spec, parent);
+            return CreateLabel(def, parent);
         case ControlKind::PushButton: {
             auto* button = new WrapPushButton(parent);
-            button->setText(Qs(spec.caption));
+            button->setText(Qs(def.caption));
             return button;
         }
         case ControlKind::CheckBox: {
             auto* box = new WrapCheckBox(parent);
-            box->setText(Qs(spec.caption));
-            box->setChecked(spec.checked);
-            box->SetTextFromTop(spec.text_from_top);
+            box->setText(Qs(def.caption));
+            box->setChecked(def.checked);
+            box->SetTextFromTop(def.text_from_top);
             return box;
         }
         case ControlKind::RadioButton: {
             auto* radio = new WrapRadioButton(parent);
-            radio->setText(Qs(spec.caption));
-            radio->setChecked(spec.checked);
-            radio->SetTextFromTop(spec.text_from_top);
+            radio->setText(Qs(def.caption));
+            radio->setChecked(def.checked);
+            radio->SetTextFromTop(def.text_from_top);
             return radio;
         }
         case ControlKind::SuperButton:
-            return CreateSuperButton(spec, parent);
+            return CreateSuperButton(def, parent);
         case ControlKind::PictureBox:
             return new PictureBox(parent);
         case ControlKind::EditBox:
-            return CreateEditBox(spec, parent);
+            return CreateEditBox(def, parent);
         case ControlKind::GroupBox:
             return CreateGroupBox(parent);
         case ControlKind::Window:
@@ -95,32 +95,32 @@ QWidget* CreateKind(const ControlSpec& spec, QWidget* parent) {
 
 }  // namespace
 
-QWidget* CreateControlWidget(const ControlSpec& spec, QWidget* parent) {
-    QWidget* widget = CreateKind(spec, parent);
+QWidget* CreateControlWidget(const ControlSpec& def, QWidget* parent) {
+    QWidget* widget = CreateKind(def, parent);
     if (widget == nullptr)
         return nullptr;
-    widget->setFont(MakeFont(spec.font));
-    widget->setGeometry(spec.left, spec.top, spec.width, spec.height);
-    widget->setFocusPolicy(spec.takes_focus ? Qt::StrongFocus : Qt::NoFocus);
-    ApplyColours(widget, spec);
-    ApplySuperButton(widget, spec);
-    widget->setVisible(spec.visible);
+    widget->setFont(MakeFont(def.font));
+    widget->setGeometry(def.left, def.top, def.width, def.height);
+    widget->setFocusPolicy(def.takes_focus ? Qt::StrongFocus : Qt::NoFocus);
+    ApplyColours(widget, def);
+    ApplySuperButton(widget, def);
+    widget->setVisible(def.visible);
     return widget;
 }
 
-void ApplyColours(QWidget* widget, const ControlSpec& spec) {
+void ApplyColours(QWidget* widget, const ControlSpec& def) {
     if (auto* label = dynamic_cast<LabelWidget*>(widget)) {
-        label->SetTextColour(ColourOr(spec.text_colour, Qt::black));
-        label->SetBackColour(spec.back_colour == kDefaultColour ? QColor()
-                                                                : ColourFromBgr(spec.back_colour));
+        label->SetTextColour(ColourOr(def.text_colour, Qt::black));
+        label->SetBackColour(def.back_colour == kDefaultColour ? QColor()
+                                                                : ColourFromBgr(def.back_colour));
         return;
     }
     if (dynamic_cast<QCheckBox*>(widget) != nullptr ||
         dynamic_cast<QRadioButton*>(widget) != nullptr) {
         QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, ColourOr(spec.text_colour, Qt::black));
-        if (spec.back_colour != kDefaultColour) {
-            palette.setColor(QPalette::Window, ColourFromBgr(spec.back_colour));
+        palette.setColor(QPalette::WindowText, ColourOr(def.text_colour, Qt::black));
+        if (def.back_colour != kDefaultColour) {
+            palette.setColor(QPalette::Window, ColourFromBgr(def.back_colour));
             widget->setAutoFillBackground(true);
         }
         widget->setPalette(palette);
@@ -128,19 +128,19 @@ void ApplyColours(QWidget* widget, const ControlSpec& spec) {
     }
     if (dynamic_cast<QLineEdit*>(widget) != nullptr) {
         QPalette palette = widget->palette();
-        palette.setColor(QPalette::Text, ColourOr(spec.text_colour, Qt::black));
-        palette.setColor(QPalette::Base, ColourOr(spec.back_colour, Qt::white));
+        palette.setColor(QPalette::Text, ColourOr(def.text_colour, Qt::black));
+        palette.setColor(QPalette::Base, ColourOr(def.back_colour, Qt::white));
         widget->setPalette(palette);
     }
 }
 
-void ApplySuperButton(QWidget* widget, const ControlSpec& spec) {
+void ApplySuperButton(QWidget* widget, const ControlSpec& def) {
     auto* button = dynamic_cast<SuperButton*>(widget);
     if (button == nullptr)
         return;
-    button->SetNormal(PairOf(spec.text_colour, spec.back_colour));
-    button->SetSystemColours(spec.system_colours);
-    button->setFont(MakeFont(spec.font));
+    button->SetNormal(PairOf(def.text_colour, def.back_colour));
+    button->SetSystemColours(def.system_colours);
+    button->setFont(MakeFont(def.font));
 }
 
 }  // namespace mx::tk

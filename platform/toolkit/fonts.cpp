@@ -2,10 +2,10 @@
 
 namespace mx::tk {
 
-QFont MakeFont(const FontSpec& spec) {
+QFont MakeFont(const FontSpec& def) {
     QFont font(QString::fromLatin1(kFontFamily));
-    font.setPixelSize(spec.pixel_height > 0 ? spec.pixel_height : kDefaultPixelHeight);
-    font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
+    font.setPixelSize(def.pixel_height > 0 ? def.pixel_height : kDefaultPixelHeight);
+    font.setWeight(def.bold ? QFont::Bold : QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <cstdint>
 
-#include "toolkit/form_spec.h"
+#include "toolkit/form_def.h"
 
 namespace mx::tk {
 
@@ -15,7 +15,7 @@ inline constexpr char kFontFamily[] = "Noto Sans CJK SC";
 constexpr int kDefaultPixelHeight = 12;
 
 // Pixel height is the em height; never italic, underlined or struck out.
-QFont MakeFont(const FontSpec& spec);
+QFont MakeFont(const FontSpec& def);
 
 // Colours are 0x00BBGGRR: red in the low byte.
 QColor ColourFromBgr(std::int32_t bgr);

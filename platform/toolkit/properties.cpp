@@ -66,8 +66,8 @@ bool SetCommon(ControlEntry& entry, int number, const PropValue& value) {
             widget->resize(widget->width(), AsPixels(value));
             return true;
         case prop::kVisible:
-            entry.spec.visible = AsInt(value) != 0;
-            widget->setVisible(entry.spec.visible);
+            entry.def.visible = AsInt(value) != 0;
+            widget->setVisible(entry.def.visible);
             return true;
         default:
             return false;
@@ -106,13 +106,13 @@ bool GetCommon(const ControlEntry& entry, int number, PropValue& out) {
 bool SetLabel(ControlEntry& entry, int number, const PropValue& value) {
     auto* label = static_cast<LabelWidget*>(entry.widget);
     if (number == prop::kLabelCaption) {
-        entry.spec.caption = AsText(value);
-        label->SetCaption(Qs(entry.spec.caption));
+        entry.def.caption = AsText(value);
+        label->SetCaption(Qs(entry.def.caption));
         return true;
     }
     if (number == prop::kLabelTextColour) {
-        entry.spec.text_colour = AsColour(value);
-        ApplyColours(label, entry.spec);
+        entry.def.text_colour = AsColour(value);
+        ApplyColours(label, entry.def);
         return true;
     }
     return false;
@@ -124,50 +124,50 @@ bool SetSuperButton(ControlEntry& entry, int number, int sub_index, const PropVa
         case prop::kSuperFont:
             if (sub_index != prop::kFontBold)
                 return false;
-            entry.spec.font.bold = AsInt(value) != 0;
+            entry.def.font.bold = AsInt(value) != 0;
             break;
         case prop::kSuperCaption:
-            entry.spec.caption = AsText(value);
-            button->setText(Qs(entry.spec.caption));
+            entry.def.caption = AsText(value);
+            button->setText(Qs(entry.def.caption));
             return true;
         case prop::kSuperSystemColours:
-            entry.spec.system_colours = AsInt(value) != 0;
+            entry.def.system_colours = AsInt(value) != 0;
             break;
         case prop::kSuperTextColour:
-            entry.spec.text_colour = AsColour(value);
+            entry.def.text_colour = AsColour(value);
             break;
         case prop::kSuperBackColour:
-            entry.spec.back_colour = AsColour(value);
+            entry.def.back_colour = AsColour(value);
             break;
         default:
             return false;
     }
-    ApplySuperButton(button, entry.spec);
+    ApplySuperButton(button, entry.def);
     return true;
 }
 
 bool SetKindProperty(Toolkit::Impl& impl, ControlEntry& entry, int number, int sub_index,
                      const PropValue& value) {
-    if (entry.spec.kind == ControlKind::SuperButton) {
+    if (entry.def.kind == ControlKind::SuperButton) {
         return SetSuperButton(entry, number, sub_index, value);
     }
     if (sub_index != prop::kNoSubIndex)
         return false;
-    switch (entry.spec.kind) {
+    switch (entry.def.kind) {
         case ControlKind::Label:
             return SetLabel(entry, number, value);
         case ControlKind::PushButton:
             if (number != prop::kButtonCaption)
                 return false;
-            entry.spec.caption = AsText(value);
-            static_cast<QAbstractButton*>(entry.widget)->setText(Qs(entry.spec.caption));
+            entry.def.caption = AsText(value);
+            static_cast<QAbstractButton*>(entry.widget)->setText(Qs(entry.def.caption));
             return true;
         case ControlKind::CheckBox:
         case ControlKind::RadioButton: {
             auto* button = static_cast<QAbstractButton*>(entry.widget);
             if (number == prop::kCheckCaption) {
-                entry.spec.caption = AsText(value);
-                button->setText(Qs(entry.spec.caption));
+                entry.def.caption = AsText(value);
+                button->setText(Qs(entry.def.caption));
                 return true;
             }
             if (number != prop::kCheckState)
@@ -205,25 +205,25 @@ bool SetKindProperty(Toolkit::Impl& impl, ControlEntry& entry, int number, int s
 }
 
 bool GetKindProperty(const ControlEntry& entry, int number, PropValue& out) {
-    const ControlSpec& spec = entry.spec;
-    switch (spec.kind) {
+    const ControlSpec& def = entry.def;
+    switch (def.kind) {
         case ControlKind::Label:
             if (number == prop::kLabelCaption)
-                out = spec.caption;
+                out = def.caption;
             else if (number == prop::kLabelTextColour)
-                out = std::int64_t{spec.text_colour == kDefaultColour ? 0 : spec.text_colour};
+                out = std::int64_t{def.text_colour == kDefaultColour ? 0 : def.text_colour};
             else
                 return false;
             return true;
         case ControlKind::PushButton:
             if (number != prop::kButtonCaption)
                 return false;
-            out = spec.caption;
+            out = def.caption;
             return true;
         case ControlKind::CheckBox:
         case ControlKind::RadioButton:
             if (number == prop::kCheckCaption)
-                out = spec.caption;
+                out = def.caption;
             else if (number == prop::kCheckState)
                 out = std::int64_t{
                     static_cast<const QAbstractButton*>(entry.widget)->isChecked() ? 1 : 0};
@@ -233,22 +233,22 @@ bool GetKindProperty(const ControlEntry& entry, int number, PropValue& out) {
         case ControlKind::SuperButton:
             switch (number) {
                 case prop::kSuperFont:
-                    out = std::int64_t{spec.font.bold ? 1 : 0};
+                    out = std::int64_t{def.font.bold ? 1 : 0};
                     return true;
                 case prop::kSuperCaption:
-                    out = spec.caption;
+                    out = def.caption;
                     return true;
                 case prop::kSuperSystemColours:
-                    out = std::int64_t{spec.system_colours ? 1 : 0};
+                    out = std::int64_t{def.system_colours ? 1 : 0};
                     return true;
                 case prop::kSuperTextColour:
-                    out = std::int64_t{spec.text_colour == kDefaultColour ? 0 : spec.text_colour};
+                    out = std::int64_t{def.text_colour == kDefaultColour ? 0 : def.text_colour};
                     return true;
                 case prop::kSuperBackColour:
                     out = std::int64_t{
-                        spec.back_colour == kDefaultColour
+                        def.back_colour == kDefaultColour
                             ? BgrFromColour(entry.widget->palette().color(QPalette::Button))
-                            : spec.back_colour};
+                            : def.back_colour};
                     return true;
                 default:
                     return false;

@@ -4,7 +4,7 @@
 #include <QAbstractButton>
 #include <QColor>
 
-#include "toolkit/form_spec.h"
+#include "toolkit/form_def.h"
 
 namespace mx::tk {
 

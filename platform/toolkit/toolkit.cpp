@@ -152,7 +152,7 @@ std::string Toolkit::ProgramDirectory() {
     return directory;
 }
 
-ControlRef Toolkit::LoadWindow(const WindowSpec& spec, std::function<void()> on_created) {
+ControlRef Toolkit::LoadWindow(const WindowSpec& def, std::function<void()> on_created) {
     auto window = std::make_unique<WindowEntry>();
     window->id = impl_->next_window_id++;
     const std::int32_t window_id = window->id;
@@ -160,27 +160,27 @@ ControlRef Toolkit::LoadWindow(const WindowSpec& spec, std::function<void()> on_
     window->widget =
         std::make_unique<TopWindow>([impl, window_id] { impl->OnWindowClosed(window_id); });
     QWidget* top = window->widget.get();
-    top->setWindowTitle(Qs(spec.caption));
+    top->setWindowTitle(Qs(def.caption));
     top->setWindowIcon(
-        DeferredIcon(Qs(spec.icon_resource.empty() ? kDefaultIcon : spec.icon_resource)));
-    top->setFixedSize(spec.outer_width - kFrameWidth, spec.outer_height - kFrameHeight);
+        DeferredIcon(Qs(def.icon_resource.empty() ? kDefaultIcon : def.icon_resource)));
+    top->setFixedSize(def.outer_width - kFrameWidth, def.outer_height - kFrameHeight);
 
     // Centred by the outer size with integer division; with no window manager (Xvfb,
     // offscreen) the client area lands on this point, under one it is the frame's corner.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        top->move(area.left() + (area.width() - spec.outer_width) / 2,
-                  area.top() + (area.height() - spec.outer_height) / 2);
+        top->move(area.left() + (area.width() - def.outer_width) / 2,
+                  area.top() + (area.height() - def.outer_height) / 2);
     }
 
     WindowEntry& entry = *window;
     impl_->windows.emplace(window_id, std::move(window));
     std::map<std::string, QWidget*> parents;
-    for (const ControlSpec& control_spec : spec.controls) {
+    for (const ControlSpec& control_spec : def.controls) {
         auto control = std::make_unique<ControlEntry>();
         control->id = static_cast<std::int32_t>(entry.controls.size()) + 1;
         control->handler_owner = control->id;
-        control->spec = control_spec;
+        control->def = control_spec;
         const auto parent = parents.find(control_spec.parent);
         QWidget* parent_widget = parent != parents.end() ? parent->second : top;
         impl_->Materialise(entry, *control, parent_widget);
@@ -214,7 +214,7 @@ void Toolkit::UnloadWindow(ControlRef window) {
 ControlRef Toolkit::Find(ControlRef window, const std::string& name) const {
     WindowEntry& entry = impl_->WindowOf(window);
     for (const auto& control : entry.controls) {
-        if (control->spec.name == name)
+        if (control->def.name == name)
             return {entry.id, control->id};
     }
     RaiseFatal(kWindowNotLoaded);
@@ -269,9 +269,9 @@ ControlRef Toolkit::CopyControl(ControlRef template_ref) {
 
     auto copy = std::make_unique<ControlEntry>();
     copy->id = static_cast<std::int32_t>(window.controls.size()) + 1;
-    copy->spec = source->spec;
-    copy->spec.name.clear();  // copies are reached through their refs, never by name
-    copy->spec.visible = false;
+    copy->def = source->def;
+    copy->def.name.clear();  // copies are reached through their refs, never by name
+    copy->def.visible = false;
     copy->tag = source->tag;
     copy->picture = source->picture;
     copy->handler_owner = source->handler_owner;
@@ -352,21 +352,21 @@ void Toolkit::Impl::Dispatch(ControlRef ref, Event event) {
         return;
     // A copy: the handler may replace itself or unload the window while it runs.
     handler = own->second;
-    sources.push_back({ref, control != nullptr ? control->spec.kind : ControlKind::Window});
+    sources.push_back({ref, control != nullptr ? control->def.kind : ControlKind::Window});
     handler();
     sources.pop_back();
 }
 
 void Toolkit::Impl::Materialise(WindowEntry& window, ControlEntry& entry, QWidget* parent) {
     const ControlRef ref{window.id, entry.id};
-    if (entry.spec.kind == ControlKind::Timer) {
+    if (entry.def.kind == ControlKind::Timer) {
         entry.timer = new QTimer(window.widget.get());
         entry.timer->setTimerType(Qt::CoarseTimer);
         QObject::connect(entry.timer, &QTimer::timeout,
                          [this, ref] { Dispatch(ref, Event::Tick); });
         return;
     }
-    entry.widget = CreateControlWidget(entry.spec, parent);
+    entry.widget = CreateControlWidget(entry.def, parent);
     if (auto* radio = dynamic_cast<WrapRadioButton*>(entry.widget)) {
         const std::int32_t window_id = window.id;
         radio->SetOnClickChecked([this, window_id](WrapRadioButton* clicked) {
@@ -386,7 +386,7 @@ void Toolkit::Impl::Materialise(WindowEntry& window, ControlEntry& entry, QWidge
 
 void Toolkit::Impl::UncheckOtherRadios(WindowEntry& window, const QWidget* clicked) {
     for (const auto& control : window.controls) {
-        if (control->spec.kind != ControlKind::RadioButton || control->widget == clicked)
+        if (control->def.kind != ControlKind::RadioButton || control->widget == clicked)
             continue;
         auto* radio = static_cast<QAbstractButton*>(control->widget);
         if (!radio->isHidden() && radio->isEnabled())
@@ -423,16 +423,16 @@ void Toolkit::Impl::Snapshot(ControlEntry& entry) {
     QWidget* widget = entry.widget;
     if (widget == nullptr)
         return;
-    entry.spec.left = widget->x();
-    entry.spec.top = widget->y();
-    entry.spec.width = widget->width();
-    entry.spec.height = widget->height();
-    entry.spec.visible = !widget->isHidden();
+    entry.def.left = widget->x();
+    entry.def.top = widget->y();
+    entry.def.width = widget->width();
+    entry.def.height = widget->height();
+    entry.def.visible = !widget->isHidden();
     if (const auto* button = dynamic_cast<const QAbstractButton*>(widget)) {
-        entry.spec.checked = button->isChecked();
+        entry.def.checked = button->isChecked();
     }
     if (const auto* edit = dynamic_cast<const QLineEdit*>(widget)) {
-        entry.spec.caption = edit->text().toStdString();
+        entry.def.caption = edit->text().toStdString();
     }
 }
 

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "toolkit/control_ref.h"
-#include "toolkit/form_spec.h"
+#include "toolkit/form_def.h"
 
 class QWidget;
 
@@ -47,7 +47,7 @@ class Toolkit {
 
     // Builds the window and its controls, centred on the screen with integer division,
     // runs `on_created` (the creation event), then shows the window.
-    ControlRef LoadWindow(const WindowSpec& spec, std::function<void()> on_created);
+    ControlRef LoadWindow(const WindowSpec& def, std::function<void()> on_created);
     // Closes and destroys a loaded window (tests build a fresh window per case).
     void UnloadWindow(ControlRef window);
     // The control of that name in a loaded window; fatal if none.

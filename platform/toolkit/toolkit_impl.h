@@ -22,7 +22,7 @@ namespace mx::tk {
 struct ControlEntry {
     std::int32_t id = 0;
     // The stored properties as last written; a copy starts from its template's.
-    ControlSpec spec;
+    ControlSpec def;
     std::string tag;
     std::string picture;             // picture box: the image file's bytes
     std::int64_t period = 0;         // timer
@@ -63,7 +63,7 @@ struct Toolkit::Impl {
     void UncheckOtherRadios(WindowEntry& window, const QWidget* clicked);
     void OnWindowClosed(std::int32_t window_id);
     void SetTimerPeriod(ControlEntry& entry, std::int64_t period);
-    // Reads what the user can change (place, checks, edit text) back into the spec.
+    // Reads what the user can change (place, checks, edit text) back into the definition.
     static void Snapshot(ControlEntry& entry);
 };
 

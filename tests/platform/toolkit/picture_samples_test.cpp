@@ -129,34 +129,34 @@ QByteArray GifBytes(int width, int height, const std::vector<QRgb>& palette,
     return out;
 }
 
-QByteArray PcxBytes(const PcxSpec& spec, const std::vector<std::uint8_t>& indices,
+QByteArray PcxBytes(const PcxSpec& def, const std::vector<std::uint8_t>& indices,
                     const std::vector<QRgb>& palette) {
-    const int min_line = (spec.width * std::max(spec.bits, 1) + 7) / 8;
+    const int min_line = (def.width * std::max(def.bits, 1) + 7) / 8;
     const int bytes_per_line =
-        spec.bytes_per_line > 0 ? spec.bytes_per_line : min_line + min_line % 2;
+        def.bytes_per_line > 0 ? def.bytes_per_line : min_line + min_line % 2;
     QByteArray out(128, '\0');
     out[0] = '\x0A';
     out[1] = '\x05';
-    out[2] = static_cast<char>(spec.encoding);
-    out[3] = static_cast<char>(spec.bits);
+    out[2] = static_cast<char>(def.encoding);
+    out[3] = static_cast<char>(def.bits);
     const auto put_u16 = [&out](int at, int value) {
         out[at] = static_cast<char>(value & 0xFF);
         out[at + 1] = static_cast<char>((value >> 8) & 0xFF);
     };
-    put_u16(4, spec.xmin);
-    put_u16(6, spec.ymin);
-    put_u16(8, spec.xmin + spec.width - 1);
-    put_u16(10, spec.ymin + spec.height - 1);
+    put_u16(4, def.xmin);
+    put_u16(6, def.ymin);
+    put_u16(8, def.xmin + def.width - 1);
+    put_u16(10, def.ymin + def.height - 1);
     put_u16(12, 96);
     put_u16(14, 96);
-    out[65] = static_cast<char>(spec.planes);
+    out[65] = static_cast<char>(def.planes);
     put_u16(66, bytes_per_line);
     put_u16(68, 1);
-    for (int y = 0; y < spec.height; ++y) {
+    for (int y = 0; y < def.height; ++y) {
         std::vector<std::uint8_t> line(static_cast<std::size_t>(bytes_per_line), 0);
-        for (int x = 0; x < spec.width; ++x) {
-            const std::uint8_t index = indices[static_cast<std::size_t>(y * spec.width + x)];
-            if (spec.bits == 1) {
+        for (int x = 0; x < def.width; ++x) {
+            const std::uint8_t index = indices[static_cast<std::size_t>(y * def.width + x)];
+            if (def.bits == 1) {
                 line[static_cast<std::size_t>(x / 8)] |=
                     static_cast<std::uint8_t>((index & 1) << (7 - x % 8));
             } else {
@@ -165,7 +165,7 @@ QByteArray PcxBytes(const PcxSpec& spec, const std::vector<std::uint8_t>& indice
         }
         AppendPcxLine(out, line);
     }
-    if (spec.bits == 8 && spec.palette) {
+    if (def.bits == 8 && def.palette) {
         out.append('\x0C');
         for (std::size_t i = 0; i < 256; ++i) {
             const QRgb colour = i < palette.size() ? palette[i] : qRgb(0, 0, 0);

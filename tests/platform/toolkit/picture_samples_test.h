@@ -41,7 +41,7 @@ struct PcxSpec {
 };
 // A PCX with run-length scan lines. `indices` holds width * height palette indices
 // (0 or 1 for 1-bit pictures); `palette` up to 256 colours for 8-bit ones.
-QByteArray PcxBytes(const PcxSpec& spec, const std::vector<std::uint8_t>& indices,
+QByteArray PcxBytes(const PcxSpec& def, const std::vector<std::uint8_t>& indices,
                     const std::vector<QRgb>& palette = {});
 
 }  // namespace mx::tk::test

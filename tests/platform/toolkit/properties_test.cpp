@@ -143,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Toolkit, FatalReference, ::testing::ValuesIn(kFatalCase
 
 TEST_F(ToolkitTest, UnloadedWindowIsFatal) {
     const ControlRef label = Ref("标签");
-    const WindowSpec spec = SmallForm();
-    const ControlRef other = tk_.LoadWindow(spec, nullptr);
+    const WindowSpec def = SmallForm();
+    const ControlRef other = tk_.LoadWindow(def, nullptr);
     tk_.UnloadWindow(other);
     EXPECT_EQ(FatalCodeOf([&] {
                   tk_.SetInt(ControlRef{other.window, label.control}, 5, 1);

@@ -13,11 +13,11 @@ namespace mx::tk::testing {
 inline WindowSpec SmallForm() {
     auto control = [](std::string name, ControlKind kind, int left, int top, int width, int height,
                       std::string caption) {
-        ControlSpec spec =
+        ControlSpec def =
             PlacedControl(std::move(name), kind, left, top, width, height, std::move(caption));
-        spec.takes_focus = kind != ControlKind::Label && kind != ControlKind::GroupBox &&
+        def.takes_focus = kind != ControlKind::Label && kind != ControlKind::GroupBox &&
                            kind != ControlKind::PictureBox && kind != ControlKind::Timer;
-        return spec;
+        return def;
     };
     WindowSpec window;
     window.name = "窗口";

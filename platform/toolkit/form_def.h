@@ -52,15 +52,15 @@ struct ControlSpec {
 // A control with its place, size and caption; every other field keeps its default.
 inline ControlSpec PlacedControl(std::string name, ControlKind kind, int left, int top, int width,
                                  int height, std::string caption) {
-    ControlSpec spec;
-    spec.name = std::move(name);
-    spec.kind = kind;
-    spec.left = left;
-    spec.top = top;
-    spec.width = width;
-    spec.height = height;
-    spec.caption = std::move(caption);
-    return spec;
+    ControlSpec def;
+    def.name = std::move(name);
+    def.kind = kind;
+    def.left = left;
+    def.top = top;
+    def.width = width;
+    def.height = height;
+    def.caption = std::move(caption);
+    return def;
 }
 
 struct WindowSpec {
