@@ -28,7 +28,7 @@ constexpr FontSpec PxBold(int height) {
 ControlSpec Label(std::string name, int left, int top, int width, int height, std::string caption,
                   FontSpec font, std::int32_t text = kBlack, std::int32_t back = kButtonFace) {
     ControlSpec def = PlacedControl(std::move(name), ControlKind::Label, left, top, width, height,
-                                     std::move(caption));
+                                    std::move(caption));
     def.font = font;
     def.text_colour = text;
     def.back_colour = back;

@@ -10,7 +10,7 @@ namespace mx {
 
 template <typename T>
 class CheckedArray {
-public:
+  public:
     CheckedArray() = default;
     explicit CheckedArray(int count) : items_(static_cast<std::size_t>(count < 0 ? 0 : count)) {}
 
@@ -20,12 +20,17 @@ public:
     T& operator[](int index) { return items_[Check(index)]; }
     const T& operator[](int index) const { return items_[Check(index)]; }
 
-    void Release() { items_.clear(); items_.shrink_to_fit(); }
+    void Release() {
+        items_.clear();
+        items_.shrink_to_fit();
+    }
 
-private:
+  private:
     std::size_t Check(int index) const {
-        if (index < 0) RaiseFatal(kIndexBelowFirst);
-        if (index >= Count()) RaiseFatal(kIndexPastEnd);
+        if (index < 0)
+            RaiseFatal(kIndexBelowFirst);
+        if (index >= Count())
+            RaiseFatal(kIndexPastEnd);
         return static_cast<std::size_t>(index);
     }
 

@@ -40,7 +40,8 @@ FatalHandler SetFatalHandler(FatalHandler handler) {
 }
 
 void RaiseFatal(int code) {
-    if (CurrentHandler()) CurrentHandler()(code, FatalMessage(code));
+    if (CurrentHandler())
+        CurrentHandler()(code, FatalMessage(code));
     std::_Exit(-1);
 }
 

@@ -16,7 +16,7 @@ namespace mx::db {
 class Database;  // an opened, validated file (defined in the implementation)
 
 class Connection {
-public:
+  public:
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
@@ -38,7 +38,7 @@ public:
     // Advanced use (tools): the tables of the open file, in catalog order.
     std::vector<std::string> TableNames() const;
 
-private:
+  private:
     friend class RecordSet;
     std::shared_ptr<Database> database_;
     std::uint64_t generation_ = 0;  // bumped by every Connect/Close
@@ -47,7 +47,7 @@ private:
 };
 
 class RecordSet {
-public:
+  public:
     // Shows the engine's error description for a failed Open (an OK-only box in the
     // window; captured in tests). Without one, the description goes to stderr.
     using ErrorBox = std::function<void(const std::string& description)>;
@@ -84,7 +84,7 @@ public:
     // The description shown for the last failed Open.
     const std::string& LastError() const;
 
-private:
+  private:
     struct Result;
     bool HasResult() const;
     const Value* Field(std::string_view field, const Column** column) const;

@@ -11,8 +11,8 @@ namespace mx::db {
 enum class ColumnType : std::uint8_t {
     Bool,
     Byte,
-    Int,       // 16-bit
-    Long,      // 32-bit
+    Int,   // 16-bit
+    Long,  // 32-bit
     Money,
     Float,
     Double,

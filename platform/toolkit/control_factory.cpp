@@ -112,7 +112,7 @@ void ApplyColours(QWidget* widget, const ControlSpec& def) {
     if (auto* label = dynamic_cast<LabelWidget*>(widget)) {
         label->SetTextColour(ColourOr(def.text_colour, Qt::black));
         label->SetBackColour(def.back_colour == kDefaultColour ? QColor()
-                                                                : ColourFromBgr(def.back_colour));
+                                                               : ColourFromBgr(def.back_colour));
         return;
     }
     if (dynamic_cast<QCheckBox*>(widget) != nullptr ||

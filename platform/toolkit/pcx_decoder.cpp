@@ -29,7 +29,7 @@ bool Fail(PcxFailure* failure, PcxError code, std::string message, std::size_t o
 // The run-length stream is read as one sequence of scan-line bytes: writers disagree on
 // whether a run may cross the end of a scan line, and reading it as a stream accepts both.
 class RunReader {
-public:
+  public:
     RunReader(std::span<const std::uint8_t> data, std::size_t begin, std::size_t end)
         : data_(data), pos_(begin), end_(end) {}
 
@@ -57,7 +57,7 @@ public:
 
     std::size_t Position() const { return pos_; }
 
-private:
+  private:
     std::span<const std::uint8_t> data_;
     std::size_t pos_;
     std::size_t end_;

@@ -11,7 +11,7 @@ namespace mx::tk {
 class PictureBox : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit PictureBox(QWidget* parent = nullptr);
     ~PictureBox() override;
 
@@ -19,10 +19,10 @@ public:
     void SetImageBytes(const QByteArray& bytes);
     const QByteArray& ImageBytes() const { return bytes_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     struct State;
     QByteArray bytes_;
     std::unique_ptr<State> state_;

@@ -39,7 +39,7 @@ void EnsureApplication() {
 }
 
 class PictureBoxTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EnsureApplication();
         box_ = std::make_unique<PictureBox>();

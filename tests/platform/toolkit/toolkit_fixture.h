@@ -16,7 +16,7 @@ inline WindowSpec SmallForm() {
         ControlSpec def =
             PlacedControl(std::move(name), kind, left, top, width, height, std::move(caption));
         def.takes_focus = kind != ControlKind::Label && kind != ControlKind::GroupBox &&
-                           kind != ControlKind::PictureBox && kind != ControlKind::Timer;
+                          kind != ControlKind::PictureBox && kind != ControlKind::Timer;
         return def;
     };
     WindowSpec window;
