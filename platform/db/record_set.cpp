@@ -3,28 +3,13 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/ascii_case.h"
 #include "db/mdb_database.h"
 #include "db/sql_query.h"
 
 namespace mx::db {
 
 namespace {
-
-bool SameFieldName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 bool IsIntegerColumn(ColumnType type) {
     // Yes/no columns are not integer columns: the program's integer fields are byte,
@@ -159,7 +144,7 @@ const Value* RecordSet::Field(std::string_view field, const Column** column) con
     if (!HasResult())
         return nullptr;
     for (std::size_t i = 0; i < result_->columns.size(); ++i) {
-        if (!SameFieldName(result_->columns[i].name, field))
+        if (!SameIgnoringAsciiCase(result_->columns[i].name, field))
             continue;
         *column = &result_->columns[i];
         if (current_ < 0)
