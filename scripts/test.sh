@@ -7,6 +7,6 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DMOCKEXAM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$jobs"
-bash scripts/build.sh -DMOCKEXAM_FUZZ_BUILD_DIR="$PWD/build-fuzz"
+bash scripts/build.sh -DMOCKEXAM_TESTS=ON -DMOCKEXAM_BENCH=ON -DMOCKEXAM_FUZZ_BUILD_DIR="$PWD/build-fuzz"
 cd build
 ctest --output-on-failure -j"$jobs" --timeout 900
