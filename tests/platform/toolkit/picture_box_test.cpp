@@ -16,6 +16,9 @@ namespace {
 
 using test::GifBytes;
 using test::GifFrame;
+using test::kBlue;
+using test::kGreen;
+using test::kRed;
 using test::PcxBytes;
 using test::QtBytes;
 using test::QuarteredImage;
@@ -23,9 +26,6 @@ using test::SolidImage;
 
 constexpr QRgb kFace = qRgb(0x12, 0x34, 0x56);
 constexpr QRgb kWindow = qRgb(0x65, 0x43, 0x21);
-constexpr QRgb kRed = qRgb(255, 0, 0);
-constexpr QRgb kGreen = qRgb(0, 255, 0);
-constexpr QRgb kBlue = qRgb(0, 0, 255);
 constexpr QRgb kYellow = qRgb(255, 255, 0);
 constexpr QRgb kGrey = qRgb(128, 128, 128);
 

@@ -15,14 +15,14 @@ namespace {
 
 using test::GifBytes;
 using test::GifFrame;
+using test::kBlue;
+using test::kGreen;
+using test::kRed;
 using test::PcxBytes;
 using test::QtBytes;
 using test::QuarteredImage;
 using test::SolidImage;
 
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kGreen = qRgb(0, 255, 0);
-const QRgb kBlue = qRgb(0, 0, 255);
 const QRgb kYellow = qRgb(255, 255, 0);
 
 QImage Quartered(int width, int height) {

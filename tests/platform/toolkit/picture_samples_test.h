@@ -10,6 +10,11 @@
 
 namespace mx::tk::test {
 
+// Pure colours the samples are painted in, easy to find again in a grabbed image.
+inline constexpr QRgb kRed = qRgb(255, 0, 0);
+inline constexpr QRgb kGreen = qRgb(0, 255, 0);
+inline constexpr QRgb kBlue = qRgb(0, 0, 255);
+
 // An opaque picture, one colour per quarter (top-left, top-right, bottom-left,
 // bottom-right), so that tests can see placement, scaling and orientation.
 QImage QuarteredImage(int width, int height, QColor top_left, QColor top_right, QColor bottom_left,
