@@ -1,7 +1,7 @@
 #include "core/fatal_error.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <utility>
 
 namespace mx {
@@ -9,7 +9,8 @@ namespace mx {
 namespace {
 
 void DefaultFatal(int code, const std::string& message) {
-    std::cerr << "运行时出错! 错误代码：" << code << " 错误信息：" << message << '\n';
+    // stdio, not iostream: the streams' start-up cost would be paid by every run.
+    std::fprintf(stderr, "运行时出错! 错误代码：%d 错误信息：%s\n", code, message.c_str());
 }
 
 FatalHandler& CurrentHandler() {

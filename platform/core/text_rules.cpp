@@ -15,38 +15,29 @@ namespace mx {
 
 namespace {
 
-using FoldEntry = std::pair<char32_t, char>;  // character -> its ASCII replacement
-
-// The folding rule is stated on GBK codes; asking the converter which characters those
-// codes are keeps the table true to the code page instead of to a hand-made guess.
-std::vector<FoldEntry> BuildFoldTable() {
-    std::vector<std::pair<std::string, char>> codes;
-    for (int trail = 0xA1; trail <= 0xFE; ++trail) {
-        codes.push_back({std::string{'\xA3', static_cast<char>(trail)},
-                         static_cast<char>(trail - 0xA1 + 0x21)});
+// The folding rule is stated on GBK codes: the A3 row (full-width ASCII) and four codes of
+// the A1 row. In Unicode that is U+FF01..U+FF5E, except that A3A4 is the full-width yen
+// sign and A3FE the full-width macron, while U+FF5E comes from A1AB; the tests hold this
+// against the converter code by code.
+char FoldedAscii(char32_t c) {
+    switch (c) {
+        case U'\u3000':  // A1A1, ideographic space
+            return ' ';
+        case U'\u2605':  // A1EF, black star
+        case U'\u2606':  // A1EE, white star
+            return '*';
+        case U'\uFFE5':  // A3A4, full-width yen sign
+            return '$';
+        case U'\uFFE3':  // A3FE, full-width macron
+            return '~';
+        case U'\uFF04':  // not a GBK code of the rule
+            return '\0';
+        default:
+            break;
     }
-    codes.push_back({"\xA1\xA1", ' '});
-    codes.push_back({"\xA1\xAB", '~'});
-    codes.push_back({"\xA1\xEE", '*'});
-    codes.push_back({"\xA1\xEF", '*'});
-
-    std::vector<FoldEntry> table;
-    for (const auto& [gbk, ascii] : codes) {
-        const auto utf8 = Gb18030ToUtf8Strict(gbk);
-        if (!utf8 || utf8->empty())
-            continue;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(utf8->data());
-        const Utf8Sequence sequence = ReadUtf8Sequence(bytes, utf8->size());
-        if (sequence.length == utf8->size())
-            table.push_back({sequence.value, ascii});
-    }
-    std::sort(table.begin(), table.end());
-    return table;
-}
-
-const std::vector<FoldEntry>& FoldTable() {
-    static const std::vector<FoldEntry> table = BuildFoldTable();
-    return table;
+    if (c >= U'\uFF01' && c <= U'\uFF5E')
+        return static_cast<char>(c - 0xFEE0);
+    return '\0';
 }
 
 bool IsBlank(char c) {
@@ -79,7 +70,6 @@ double ReadDecimal(const std::string& literal) {
 }  // namespace
 
 std::string FoldFullWidth(std::string_view utf8) {
-    const auto& table = FoldTable();
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     std::string folded;
     folded.reserve(utf8.size());
@@ -91,10 +81,8 @@ std::string FoldFullWidth(std::string_view utf8) {
             ++i;
             continue;
         }
-        const auto found =
-            std::lower_bound(table.begin(), table.end(), FoldEntry{sequence.value, '\0'});
-        if (found != table.end() && found->first == sequence.value) {
-            folded.push_back(found->second);
+        if (const char ascii = FoldedAscii(sequence.value); ascii != '\0') {
+            folded.push_back(ascii);
         } else {
             folded.append(utf8.substr(i, sequence.length));
         }

@@ -10,56 +10,62 @@ namespace mx::db {
 
 namespace {
 
-void AppendCodePoint(std::string& out, char32_t c) {
+// Writes the UTF-8 form of `c` at `out` and returns the position after it.
+char* PutCodePoint(char* out, char32_t c) {
     if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
+        *out++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
 // Decodes UTF-16 units one at a time so that a pair split by the compression's mode
-// switches still joins up.
+// switches still joins up. Writes into room the caller has made: at most three bytes per
+// unit, and three more at the end.
 class Utf16Decoder {
   public:
-    explicit Utf16Decoder(std::string& out) : out_(out) {}
+    explicit Utf16Decoder(char* out) : out_(out) {}
     void Unit(char16_t unit) {
         if (high_ != 0) {
             if (unit >= 0xDC00 && unit <= 0xDFFF) {
-                AppendCodePoint(out_, 0x10000 + ((static_cast<char32_t>(high_) - 0xD800) << 10) +
-                                          (static_cast<char32_t>(unit) - 0xDC00));
+                out_ =
+                    PutCodePoint(out_, 0x10000 + ((static_cast<char32_t>(high_) - 0xD800) << 10) +
+                                           (static_cast<char32_t>(unit) - 0xDC00));
                 high_ = 0;
                 return;
             }
-            AppendCodePoint(out_, 0xFFFD);
+            out_ = PutCodePoint(out_, 0xFFFD);
             high_ = 0;
         }
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             high_ = unit;
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            AppendCodePoint(out_, 0xFFFD);
+            out_ = PutCodePoint(out_, 0xFFFD);
         } else {
-            AppendCodePoint(out_, unit);
+            out_ = PutCodePoint(out_, unit);
         }
     }
-    void Finish() {
+    // The position after the last byte written.
+    char* Finish() {
         if (high_ != 0)
-            AppendCodePoint(out_, 0xFFFD);
+            out_ = PutCodePoint(out_, 0xFFFD);
         high_ = 0;
+        return out_;
     }
 
   private:
-    std::string& out_;
+    char* out_;
     char16_t high_ = 0;
 };
 
@@ -70,7 +76,11 @@ char16_t UnitAt(const unsigned char* p) {
 }  // namespace
 
 void AppendUtf16Text(std::string& out, const unsigned char* bytes, std::size_t size) {
-    Utf16Decoder decoder(out);
+    // Room for the longest outcome: every byte a unit of its own (compressed), three bytes
+    // each, and a lone surrogate left at the end.
+    const std::size_t start = out.size();
+    out.resize(start + 3 * size + 3);
+    Utf16Decoder decoder(out.data() + start);
     if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
         // Compressed: one byte per character (the high byte is 0) until a 0 byte
         // switches to two-byte characters, and so on.
@@ -94,7 +104,7 @@ void AppendUtf16Text(std::string& out, const unsigned char* bytes, std::size_t s
         for (std::size_t i = 0; i + 1 < size; i += 2)
             decoder.Unit(UnitAt(bytes + i));
     }
-    decoder.Finish();
+    out.resize(static_cast<std::size_t>(decoder.Finish() - out.data()));
 }
 
 void AppendCodePageText(std::string& out, const unsigned char* bytes, std::size_t size,

@@ -22,6 +22,14 @@ ColourPair PairOf(std::int32_t text, std::int32_t back) {
     return {ColourOr(text, Qt::black), back == kDefaultColour ? QColor() : ColourFromBgr(back)};
 }
 
+// Setting a font, even an equal one, re-resolves it for the screen and notifies the widget
+// and its children; most controls have theirs already from the application or the parent.
+void ApplyFont(QWidget* widget, const FontSpec& def) {
+    const QFont font = MakeFont(def);
+    if (widget->font() != font)
+        widget->setFont(font);
+}
+
 QWidget* CreateLabel(const ControlSpec& def, QWidget* parent) {
     auto* label = new LabelWidget(parent);
     label->SetCaption(Qs(def.caption));
@@ -99,7 +107,7 @@ QWidget* CreateControlWidget(const ControlSpec& def, QWidget* parent) {
     QWidget* widget = CreateKind(def, parent);
     if (widget == nullptr)
         return nullptr;
-    widget->setFont(MakeFont(def.font));
+    ApplyFont(widget, def.font);
     widget->setGeometry(def.left, def.top, def.width, def.height);
     widget->setFocusPolicy(def.takes_focus ? Qt::StrongFocus : Qt::NoFocus);
     ApplyColours(widget, def);
@@ -140,7 +148,7 @@ void ApplySuperButton(QWidget* widget, const ControlSpec& def) {
         return;
     button->SetNormal(PairOf(def.text_colour, def.back_colour));
     button->SetSystemColours(def.system_colours);
-    button->setFont(MakeFont(def.font));
+    ApplyFont(button, def.font);
 }
 
 }  // namespace mx::tk

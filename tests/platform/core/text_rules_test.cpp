@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mx {
 namespace {
@@ -40,12 +42,18 @@ TEST(FoldFullWidth, FoldsTheFullWidthCodesOnly) {
     }
 }
 
-TEST(FoldFullWidth, EveryCodeOfTheA3RowFolds) {
-    for (int trail = 0xA1; trail <= 0xFE; ++trail) {
-        const std::string gbk{'\xA3', static_cast<char>(trail)};
-        SCOPED_TRACE(trail);
-        EXPECT_EQ(FoldFullWidth(GbkToUtf8(gbk)), std::string(1, static_cast<char>(trail - 0x80)));
+TEST(FoldFullWidth, EveryCodeOfTheRuleFoldsAsTheConverterReadsIt) {
+    std::vector<std::pair<std::string, char>> codes = {
+        {"\xA1\xA1", ' '}, {"\xA1\xAB", '~'}, {"\xA1\xEE", '*'}, {"\xA1\xEF", '*'}};
+    for (int trail = 0xA1; trail <= 0xFE; ++trail)
+        codes.push_back(
+            {std::string{'\xA3', static_cast<char>(trail)}, static_cast<char>(trail - 0x80)});
+    for (const auto& [gbk, ascii] : codes) {
+        SCOPED_TRACE(testing::PrintToString(gbk));
+        EXPECT_EQ(FoldFullWidth(GbkToUtf8(gbk)), std::string(1, ascii));
     }
+    // The full-width dollar sign has no two-byte GBK code, so it is not folded.
+    EXPECT_EQ(FoldFullWidth("\uFF04"), "\uFF04");
 }
 
 TEST(TextNumber, ReadsTheLongestLeadingNumber) {
