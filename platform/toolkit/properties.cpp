@@ -128,7 +128,7 @@ bool SetSuperButton(ControlEntry& entry, int number, int sub_index, const PropVa
             break;
         case prop::kSuperCaption:
             entry.def.caption = AsText(value);
-            button->setText(Qs(entry.def.caption));
+            button->SetCaption(Qs(entry.def.caption));
             return true;
         case prop::kSuperSystemColours:
             entry.def.system_colours = AsInt(value) != 0;

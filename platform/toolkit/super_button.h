@@ -18,6 +18,12 @@ class SuperButton : public QAbstractButton {
     explicit SuperButton(SuperLook look, QWidget* parent = nullptr);
 
     SuperLook Look() const { return look_; }
+    // The caption is kept here rather than as the button's text: setting that text also
+    // parses a mnemonic, asks for a new layout and builds the accessibility object, which
+    // costs more than the rest of the button's set-up and buys nothing for a hundred
+    // numbered buttons. Assistive technology still reads the caption (see the .cpp).
+    void SetCaption(const QString& caption);
+    const QString& Caption() const { return caption_; }
     void SetNormal(const ColourPair& pair);
     void SetHover(const ColourPair& pair);
     void SetFocusPair(const ColourPair& pair);
@@ -42,6 +48,7 @@ class SuperButton : public QAbstractButton {
     void DrawFlatEdge(QPainter& painter) const;
 
     SuperLook look_;
+    QString caption_;
     ColourPair normal_;
     ColourPair hover_;
     ColourPair focus_{Qt::white, QColor(0, 0, 255)};

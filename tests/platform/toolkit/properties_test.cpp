@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -64,6 +65,22 @@ TEST_F(ToolkitTest, SuperButtonBoldIsSubIndexOneOfTheFont) {
     EXPECT_EQ(tk_.GetInt(button, prop::kSuperFont), 1);
     tk_.SetProperty(button, prop::kSuperFont, prop::kFontBold, std::int64_t{0});
     EXPECT_FALSE(tk_.WidgetOf(button)->font().bold());
+}
+
+TEST_F(ToolkitTest, SuperButtonIsAPressableButtonNamedByItsCaption) {
+    const ControlRef button = Ref("超级");
+    tk_.SetText(button, prop::kSuperCaption, "37");
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(tk_.WidgetOf(button));
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->role(), QAccessible::Button);
+    EXPECT_EQ(access->text(QAccessible::Name), QStringLiteral("37"));
+
+    int clicks = 0;
+    tk_.SetHandler(button, Event::Click, [&clicks] { ++clicks; });
+    QAccessibleActionInterface* actions = access->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ToolkitTest, WindowCaptionAndOuterHeight) {
