@@ -1,10 +1,14 @@
 #include "toolkit/text_layout.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace mx::tk {
@@ -14,6 +18,73 @@ namespace {
 // CJK faces place the ideographic em box from 0.12 em below the baseline to 0.88 em
 // above it.
 constexpr double kEmAboveBaseline = 0.88;
+
+int EmPixels(const QFont& font) {
+    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+}
+
+int BaselineOffset(int em) {
+    return static_cast<int>(std::lround(kEmAboveBaseline * em));
+}
+
+// The left edge of a line of this width.
+double LineLeft(const QRect& area, double width, const TextPlacement& placement) {
+    double left = area.left();
+    if (placement.horizontal == Qt::AlignHCenter)
+        left += std::floor((area.width() - width) / 2.0);
+    return left;
+}
+
+// The top of the first of `count` lines.
+int BlockTop(const QRect& area, int em, int count, const TextPlacement& placement) {
+    const int block = em + (count - 1) * LineStep(em);
+    int top = area.top();
+    if (placement.vertical == Qt::AlignVCenter)
+        top += (area.height() - block) / 2;
+    return top;
+}
+
+bool AllDigits(const QString& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// The short way for digits on one line; nullopt when the text is not that.
+std::optional<QRect> DrawDigits(QPainter& painter, const QRect& area, const QString& text,
+                                const TextPlacement& placement) {
+    if (!AllDigits(text))
+        return std::nullopt;
+    const QRawFont raw = QRawFont::fromFont(painter.font());
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    if (glyphs.size() != text.size() || glyphs.contains(0))
+        return std::nullopt;  // a digit the face lacks: the layout finds another face
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    double width = 0;
+    for (const QPointF& advance : advances) {
+        positions.append(QPointF(width, 0));
+        width += advance.x();
+    }
+    // As the layout measures a line: ink that reaches past the last advance counts.
+    width += std::max(0.0, -QFontMetricsF(painter.font()).rightBearing(text.back()));
+    if (width > area.width())
+        return std::nullopt;  // it would wrap or be cut: the layout decides how
+
+    const int em = EmPixels(painter.font());
+    const int top = BlockTop(area, em, 1, placement);
+    const double left = LineLeft(area, width, placement);
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.drawGlyphRun(QPointF(left, top + BaselineOffset(em)), run);
+    painter.restore();
+    return QRect(static_cast<int>(std::floor(left)), top, static_cast<int>(std::ceil(width)), em)
+        .intersected(area);
+}
 
 }  // namespace
 
@@ -25,12 +96,21 @@ QRect DrawCaption(QPainter& painter, const QRect& area, const QString& text,
                   const TextPlacement& placement) {
     if (text.isEmpty() || area.isEmpty())
         return {};
+    if (const std::optional<QRect> used = DrawDigits(painter, area, text, placement))
+        return *used;
+    return DrawCaptionByLayout(painter, area, text, placement);
+}
+
+QRect DrawCaptionByLayout(QPainter& painter, const QRect& area, const QString& text,
+                          const TextPlacement& placement) {
+    if (text.isEmpty() || area.isEmpty())
+        return {};
     const QFont font = painter.font();
     // Explicit line ends break lines only where lines may break at all.
     QString shaped = text;
     shaped.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shaped.replace(QChar('\n'), placement.wrap ? QChar(QChar::LineSeparator) : QChar(' '));
-    const int em = QFontInfo(font).pixelSize();
+    const int em = EmPixels(font);
 
     QTextLayout layout(shaped, font, painter.device());
     // Keeps the glyphs shaped for line breaking; otherwise endLayout() drops them and
@@ -49,19 +129,14 @@ QRect DrawCaption(QPainter& painter, const QRect& area, const QString& text,
 
     const int count = static_cast<int>(lines.size());
     const int step = LineStep(em);
-    const int block = em + (count - 1) * step;
-    int top = area.top();
-    if (placement.vertical == Qt::AlignVCenter)
-        top += (area.height() - block) / 2;
-    const int baseline_offset = static_cast<int>(std::lround(kEmAboveBaseline * em));
+    const int top = BlockTop(area, em, count, placement);
+    const int baseline_offset = BaselineOffset(em);
 
     QRect used;
     for (int i = 0; i < count; ++i) {
         QTextLine& line = lines[static_cast<std::size_t>(i)];
         const double width = line.naturalTextWidth();
-        double left = area.left();
-        if (placement.horizontal == Qt::AlignHCenter)
-            left += std::floor((area.width() - width) / 2.0);
+        const double left = LineLeft(area, width, placement);
         const int baseline = top + i * step + baseline_offset;
         line.setPosition(QPointF(left, baseline - line.ascent()));
         used |= QRect(static_cast<int>(std::floor(left)), top + i * step,

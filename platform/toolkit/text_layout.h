@@ -23,4 +23,11 @@ int LineStep(int em_pixels);
 QRect DrawCaption(QPainter& painter, const QRect& area, const QString& text,
                   const TextPlacement& placement);
 
+// DrawCaption through the full text layout. DrawCaption itself takes a shorter way for a
+// caption of digits that fits on one line (the answer sheet's numbers): the font's glyphs
+// side by side, which is what the layout gives for digits; the tests hold the two ways to
+// the same pixels.
+QRect DrawCaptionByLayout(QPainter& painter, const QRect& area, const QString& text,
+                          const TextPlacement& placement);
+
 }  // namespace mx::tk
