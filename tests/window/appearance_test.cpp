@@ -391,6 +391,7 @@ TEST_F(Appearance, EveryFontIsTheNamedFamilyAtItsPixelHeightAndWeight) {
         EXPECT_FALSE(font.italic());
         EXPECT_FALSE(font.underline());
         EXPECT_FALSE(font.strikeOut());
+        EXPECT_TRUE(font.styleStrategy() & QFont::PreferNoShaping) << "laid out glyph by glyph";
     }
 }
 
