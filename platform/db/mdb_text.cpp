@@ -76,11 +76,17 @@ char16_t UnitAt(const unsigned char* p) {
 }  // namespace
 
 void AppendUtf16Text(std::string& out, const unsigned char* bytes, std::size_t size) {
-    // Room for the longest outcome: every byte a unit of its own (compressed), three bytes
-    // each, and a lone surrogate left at the end.
-    const std::size_t start = out.size();
-    out.resize(start + 3 * size + 3);
-    Utf16Decoder decoder(out.data() + start);
+    // Decoded into a scratch buffer with room for the longest outcome (every byte a unit of
+    // its own, three bytes each, and a lone surrogate at the end), then appended: the text
+    // keeps only the room it needs. The buffer stays for the next field unless it is large.
+    constexpr std::size_t kKeptScratch = 1u << 20;
+    thread_local std::string kept;
+    std::string large;
+    const std::size_t room = 3 * size + 3;
+    std::string& scratch = room <= kKeptScratch ? kept : large;
+    if (scratch.size() < room)
+        scratch.resize(room);
+    Utf16Decoder decoder(scratch.data());
     if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
         // Compressed: one byte per character (the high byte is 0) until a 0 byte
         // switches to two-byte characters, and so on.
@@ -104,7 +110,7 @@ void AppendUtf16Text(std::string& out, const unsigned char* bytes, std::size_t s
         for (std::size_t i = 0; i + 1 < size; i += 2)
             decoder.Unit(UnitAt(bytes + i));
     }
-    out.resize(static_cast<std::size_t>(decoder.Finish() - out.data()));
+    out.append(scratch.data(), static_cast<std::size_t>(decoder.Finish() - scratch.data()));
 }
 
 void AppendCodePageText(std::string& out, const unsigned char* bytes, std::size_t size,
