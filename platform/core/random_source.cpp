@@ -7,11 +7,11 @@ namespace mx {
 
 void ClockSeededRandom::ReseedFromClock() {
     // All 64 bits of the tick count go into the seed, so two reseeds a few nanoseconds
-    // apart still start different sequences.
+    // apart still start different sequences. (The 64-bit engine takes them as one word;
+    // a seed sequence would spread them too, at many times the cost.)
     const auto ticks = static_cast<std::uint64_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    std::seed_seq seed{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};
-    engine_.seed(seed);
+    engine_.seed(ticks);
 }
 
 std::int32_t ClockSeededRandom::Draw(std::int32_t low, std::int32_t high) {

@@ -14,7 +14,7 @@ class RandomSource {
     virtual std::int32_t Draw(std::int32_t low, std::int32_t high) = 0;
 };
 
-// std::mt19937 seeded from the high-resolution clock on every reseed.
+// std::mt19937_64 seeded from the high-resolution clock on every reseed.
 class ClockSeededRandom final : public RandomSource {
   public:
     void ReseedFromClock() override;
@@ -22,7 +22,7 @@ class ClockSeededRandom final : public RandomSource {
     std::int32_t Draw(std::int32_t low, std::int32_t high) override;
 
   private:
-    std::mt19937 engine_;
+    std::mt19937_64 engine_;
 };
 
 }  // namespace mx
