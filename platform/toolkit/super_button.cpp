@@ -92,8 +92,8 @@ void SuperButton::SetCaption(const QString& caption) {
         return;
     caption_ = caption;
     update();
-    // Only a listening assistive technology needs telling; announcing the change would
-    // build the accessibility object for every button at start-up.
+    // Only a listening assistive technology needs telling: every announcement fetches
+    // the button's accessibility object.
     if (QAccessible::isActive()) {
         QAccessibleEvent changed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);

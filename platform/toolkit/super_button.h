@@ -19,9 +19,10 @@ class SuperButton : public QAbstractButton {
 
     SuperLook Look() const { return look_; }
     // The caption is kept here rather than as the button's text: setting that text also
-    // parses a mnemonic, asks for a new layout and builds the accessibility object, which
-    // costs more than the rest of the button's set-up and buys nothing for a hundred
-    // numbered buttons. Assistive technology still reads the caption (see the .cpp).
+    // parses a mnemonic, asks for a new layout and fetches the accessibility object, which
+    // costs about as much as making the button and buys nothing for a hundred numbered
+    // buttons. The caption is drawn as it stands, '&' included, as before; assistive
+    // technology still reads it (see the .cpp).
     void SetCaption(const QString& caption);
     const QString& Caption() const { return caption_; }
     void SetNormal(const ColourPair& pair);
