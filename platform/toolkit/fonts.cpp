@@ -9,10 +9,8 @@ QFont MakeFont(const FontSpec& def) {
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
-    // Glyph by glyph, as the classic desktop controls the form comes from set their text:
-    // no kerning or ligatures for Han and Latin text, whose glyphs need no shaping. Qt
-    // still shapes the scripts that need it (Arabic, the Indic scripts). It also spares
-    // building the font's shaping tables at start-up.
+    // The shaper is left out unless a caption needs it (see DrawCaption): it changes
+    // nothing in Han text and builds its tables for each face at start-up.
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }

@@ -88,6 +88,37 @@ std::optional<QRect> DrawDigits(QPainter& painter, const QRect& area, const QStr
 
 }  // namespace
 
+// Characters the form's font lays out the same with the shaper as without: Han
+// ideographs, digits, and the CJK and full-width punctuation. Others it changes: it joins
+// "——" into one long dash and kerns Latin letters. A caption made only of these is laid
+// out without the shaper, which would otherwise build its tables for each face at start-up;
+// the tests hold this list to what the shaper does.
+bool LaysOutUnshaped(char16_t c) {
+    if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= u'0' && c <= u'9') || c == u' ')
+        return true;
+    if ((c >= 0x3000 && c <= 0x3017) || (c >= 0x3019 && c <= 0x301F))
+        return true;  // CJK symbols and punctuation
+    if ((c >= 0xFF01 && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF3E) || c == 0xFF40 ||
+        (c >= 0xFF5B && c <= 0xFF65) || (c >= 0xFFE0 && c <= 0xFFE2) ||
+        (c >= 0xFFE4 && c <= 0xFFE6))
+        return true;  // full-width forms
+    switch (c) {
+        case 0x00B7:  // ·
+        case 0x00D7:  // ×
+        case 0x00F7:  // ÷
+        case 0x2018:  // ‘
+        case 0x2019:  // ’
+        case 0x201C:  // “
+        case 0x201D:  // ”
+        case 0x2022:  // •
+        case 0x2028:  // the line separator that stands for a line end
+        case 0x203B:  // ※
+            return true;
+        default:
+            return false;
+    }
+}
+
 int LineStep(int em_pixels) {
     return em_pixels + std::max(2, em_pixels / 6);
 }
@@ -105,12 +136,16 @@ QRect DrawCaptionByLayout(QPainter& painter, const QRect& area, const QString& t
                           const TextPlacement& placement) {
     if (text.isEmpty() || area.isEmpty())
         return {};
-    const QFont font = painter.font();
+    QFont font = painter.font();
     // Explicit line ends break lines only where lines may break at all.
     QString shaped = text;
     shaped.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shaped.replace(QChar('\n'), placement.wrap ? QChar(QChar::LineSeparator) : QChar(' '));
     const int em = EmPixels(font);
+    if (!std::all_of(shaped.begin(), shaped.end(),
+                     [](QChar c) { return LaysOutUnshaped(c.unicode()); })) {
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::PreferNoShaping));
+    }
 
     QTextLayout layout(shaped, font, painter.device());
     // Keeps the glyphs shaped for line breaking; otherwise endLayout() drops them and
