@@ -125,14 +125,15 @@ TEST(DrawCaption, LeavesOutTheShaperOnlyWhereItChangesNothing) {
         for (const QChar k : han)
             texts.push_back(QString(h) + k);
     }
-    for (const FontSpec& spec : kFormFonts) {
-        const QFont unshaped = MakeFont(spec);
+    for (const FontSpec& form_font : kFormFonts) {
+        const QFont unshaped = MakeFont(form_font);
         ASSERT_TRUE(unshaped.styleStrategy() & QFont::PreferNoShaping);
         QFont shaped = unshaped;
         shaped.setStyleStrategy(QFont::PreferDefault);
         for (const QString& text : texts) {
             ASSERT_TRUE(LayOut(text, unshaped) == LayOut(text, shaped))
-                << spec.pixel_height << (spec.bold ? " bold: " : ": ") << text.toStdString();
+                << form_font.pixel_height << (form_font.bold ? " bold: " : ": ")
+                << text.toStdString();
         }
     }
 }
