@@ -19,6 +19,7 @@ using test::GifFrame;
 using test::kBlue;
 using test::kGreen;
 using test::kRed;
+using test::kYellow;
 using test::PcxBytes;
 using test::QtBytes;
 using test::QuarteredImage;
@@ -26,7 +27,6 @@ using test::SolidImage;
 
 constexpr QRgb kFace = qRgb(0x12, 0x34, 0x56);
 constexpr QRgb kWindow = qRgb(0x65, 0x43, 0x21);
-constexpr QRgb kYellow = qRgb(255, 255, 0);
 constexpr QRgb kGrey = qRgb(128, 128, 128);
 
 void EnsureApplication() {

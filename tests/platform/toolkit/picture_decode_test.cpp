@@ -18,12 +18,11 @@ using test::GifFrame;
 using test::kBlue;
 using test::kGreen;
 using test::kRed;
+using test::kYellow;
 using test::PcxBytes;
 using test::QtBytes;
 using test::QuarteredImage;
 using test::SolidImage;
-
-const QRgb kYellow = qRgb(255, 255, 0);
 
 QImage Quartered(int width, int height) {
     return QuarteredImage(width, height, kRed, kGreen, kBlue, kYellow);

@@ -14,6 +14,7 @@ namespace mx::tk::test {
 inline constexpr QRgb kRed = qRgb(255, 0, 0);
 inline constexpr QRgb kGreen = qRgb(0, 255, 0);
 inline constexpr QRgb kBlue = qRgb(0, 0, 255);
+inline constexpr QRgb kYellow = qRgb(255, 255, 0);
 
 // An opaque picture, one colour per quarter (top-left, top-right, bottom-left,
 // bottom-right), so that tests can see placement, scaling and orientation.
