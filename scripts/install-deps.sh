@@ -13,6 +13,8 @@ packages=(
     libcsv-dev libcli11-dev
     clang libclang-rt-14-dev
 )
+# Testing only: the sources from which the tests make a locale with a decimal comma.
+packages+=(locales)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 namespace mx {
@@ -120,21 +120,45 @@ bool IsBefore(DateTime a, DateTime b) {
     return SerialMilliseconds(a) < SerialMilliseconds(b);
 }
 
+namespace {
+
+// `value` in decimal digits, with zeros in front up to `width` characters (a sign counts),
+// as "%0*d" writes it; to_chars, so that no locale can change the digits.
+void AppendPadded(std::string& text, int value, int width) {
+    std::array<char, 16> digits{};
+    const auto magnitude =
+        static_cast<unsigned>(value < 0 ? -static_cast<long long>(value) : value);
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    const auto length = static_cast<int>(result.ptr - digits.data());
+    if (value < 0)
+        text += '-';
+    const int zeros = width - length - (value < 0 ? 1 : 0);
+    if (zeros > 0)
+        text.append(static_cast<std::size_t>(zeros), '0');
+    text.append(digits.data(), result.ptr);
+}
+
+}  // namespace
+
 std::string DateTimeText(DateTime when) {
     if (!std::isfinite(when))
         return "";
     const CivilTime civil = SplitDateTime(when);
-    std::array<char, 64> buffer{};
-    int length = 0;
-    if (civil.hour == 0 && civil.minute == 0 && civil.second == 0) {
-        length = std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02d", civil.year,
-                               civil.month, civil.day);
-    } else {
-        length =
-            std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02d %02d:%02d:%02d", civil.year,
-                          civil.month, civil.day, civil.hour, civil.minute, civil.second);
+    std::string text;
+    AppendPadded(text, civil.year, 4);
+    text += '-';
+    AppendPadded(text, civil.month, 2);
+    text += '-';
+    AppendPadded(text, civil.day, 2);
+    if (civil.hour != 0 || civil.minute != 0 || civil.second != 0) {
+        text += ' ';
+        AppendPadded(text, civil.hour, 2);
+        text += ':';
+        AppendPadded(text, civil.minute, 2);
+        text += ':';
+        AppendPadded(text, civil.second, 2);
     }
-    return length > 0 ? std::string(buffer.data(), static_cast<std::size_t>(length)) : "";
+    return text;
 }
 
 DateTime SystemClock::Now() const {

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <system_error>
 
 namespace mx {
 
@@ -41,13 +41,17 @@ std::string NumberText(double value) {
         return "nan";
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
-    // %.13g already writes integral values below 1e13 as plain integers (1.0 -> "1");
-    // larger ones keep the exponent form, like every other value of that size.
+    // The general format with 13 digits writes integral values below 1e13 as plain
+    // integers (1.0 -> "1"); larger ones keep the exponent form, like every other value of
+    // that size. to_chars, not printf: printf writes the decimal point of the process
+    // locale, which the toolkit sets from the user's (a comma in de_DE), and the texts
+    // built here become SQL.
     std::array<char, 40> buffer{};
-    const int length = std::snprintf(buffer.data(), buffer.size(), "%.13g", value);
-    if (length <= 0)
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::general, 13);
+    if (result.ec != std::errc{})
         return "0";
-    return WidenExponent(std::string(buffer.data(), static_cast<std::size_t>(length)));
+    return WidenExponent(std::string(buffer.data(), result.ptr));
 }
 
 }  // namespace mx

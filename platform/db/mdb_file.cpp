@@ -8,6 +8,7 @@
 #include <mdbtools.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -422,7 +423,11 @@ bool MdbFile::Impl::Decode(const Column& column, const MdbColumn& col, const Mdb
             if (!need(17))
                 return false;
             char* text = mdb_numeric_to_string(mdb, start, col.col_scale, col.col_prec);
-            cell = text != nullptr ? std::strtod(text, nullptr) : 0.0;
+            // libmdb writes "." whatever the locale; strtod would read the locale's point.
+            double number = 0.0;
+            if (text != nullptr)
+                std::from_chars(text, text + std::strlen(text), number);
+            cell = number;
             g_free(text);
             return true;
         }

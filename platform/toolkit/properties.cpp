@@ -3,9 +3,10 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 
+#include "core/number_text.h"
+#include "core/text_rules.h"
 #include "toolkit/control_factory.h"
 #include "toolkit/fonts.h"
 #include "toolkit/label_widget.h"
@@ -20,7 +21,7 @@ namespace {
 std::int64_t AsInt(const PropValue& value) {
     if (const auto* integer = std::get_if<std::int64_t>(&value))
         return *integer;
-    return std::strtoll(std::get<std::string>(value).c_str(), nullptr, 10);
+    return TextInteger(std::get<std::string>(value));
 }
 
 int AsPixels(const PropValue& value) {
@@ -36,7 +37,7 @@ std::int32_t AsColour(const PropValue& value) {
 std::string AsText(const PropValue& value) {
     if (const auto* text = std::get_if<std::string>(&value))
         return *text;
-    return std::to_string(std::get<std::int64_t>(value));
+    return NumberText(std::get<std::int64_t>(value));
 }
 
 QString Qs(const std::string& text) {

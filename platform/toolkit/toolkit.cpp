@@ -15,6 +15,8 @@
 #include <system_error>
 #include <utility>
 
+#include "core/number_text.h"
+#include "core/text_rules.h"
 #include "toolkit/control_factory.h"
 #include "toolkit/fonts.h"
 #include "toolkit/super_button.h"
@@ -250,14 +252,14 @@ std::int64_t Toolkit::GetInt(ControlRef ref, int number) const {
     const PropValue value = GetProperty(ref, number);
     if (const auto* integer = std::get_if<std::int64_t>(&value))
         return *integer;
-    return std::strtoll(std::get<std::string>(value).c_str(), nullptr, 10);
+    return TextInteger(std::get<std::string>(value));
 }
 
 std::string Toolkit::GetText(ControlRef ref, int number) const {
     const PropValue value = GetProperty(ref, number);
     if (const auto* text = std::get_if<std::string>(&value))
         return *text;
-    return std::to_string(std::get<std::int64_t>(value));
+    return NumberText(std::get<std::int64_t>(value));
 }
 
 ControlRef Toolkit::CopyControl(ControlRef template_ref) {

@@ -3,6 +3,7 @@
 #include "core/number_text.h"
 #include "engine/paper.h"
 #include "exam_harness.h"
+#include "support/comma_locale.h"
 #include "window/start_up.h"
 
 namespace mx::test {
@@ -144,6 +145,46 @@ INSTANTIATE_TEST_SUITE_P(
                       PaperCase{"km1_fifty", "km1", {20, 30, 0}, 50, 2, 538, 133, 45},
                       PaperCase{"km4_short", "km4", {20, 20, 5}, 45, 4, 478, 73, 30}),
     [](const ::testing::TestParamInfo<PaperCase>& row) { return std::string(row.param.name); });
+
+struct LocalePaperCase {
+    const char* name;
+    const char* ksmode;
+    std::vector<int> bank;
+    int paper_size;
+};
+
+class CommaLocalePaperTest : public ::testing::TestWithParam<LocalePaperCase> {};
+
+// The program runs in the user's locale, which the toolkit sets for the whole process; one
+// that writes a decimal comma must not reach the seeds in the paper query, on the first
+// paper or on a new one. The fixed seeds include one written in exponent form.
+TEST_P(CommaLocalePaperTest, DrawsTheWholePaperWithoutAnErrorBox) {
+    const LocalePaperCase& p = GetParam();
+    // The toolkit sets the process locale from the environment when it starts, so it is
+    // started first and the comma locale put over it, as a German user's would be.
+    SharedToolkit();
+    const CommaLocaleScope comma;
+    ASSERT_EQ(comma.Error(), "");
+    ExamHarness exam(WriteBank(p.ksmode, p.bank));
+    exam.random.values = {6014128, 42, 5000000};
+    exam.Load();
+    EXPECT_TRUE(exam.setup_boxes.empty()) << exam.setup_boxes.front();
+    EXPECT_EQ(PaperSize(*exam.program), p.paper_size);
+    EXPECT_EQ(exam.QuestionCaption().rfind("1、题目", 0), 0u) << exam.QuestionCaption();
+
+    exam.SubmitAndClose();
+    BoxCloser closer;
+    exam.Click(exam.c().重新出卷);
+    EXPECT_TRUE(closer.texts.empty()) << closer.texts.front();
+    EXPECT_EQ(PaperSize(*exam.program), p.paper_size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, CommaLocalePaperTest,
+                         ::testing::Values(LocalePaperCase{"km1", "km1", {45, 70}, 100},
+                                           LocalePaperCase{"km4", "km4", {30, 30, 8}, 50}),
+                         [](const ::testing::TestParamInfo<LocalePaperCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 }  // namespace
 }  // namespace mx::test

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The real mockexam program on a private Xvfb screen under a locale that writes a decimal
+# comma (de_DE.UTF-8, made here with localedef): the first paper and a new one are drawn
+# whole, and no box other than the exam window's own appears.
+#   comma_locale_test.sh MOCKEXAM MOCKEXAM_BANK GRAB_SCREEN ARTIFACT_DIR
+# Screenshots stay in ARTIFACT_DIR. Exit 77 (skipped) without Xvfb or xdotool.
+set -euo pipefail
+
+if [ $# -ne 4 ]; then
+    echo "usage: $0 MOCKEXAM MOCKEXAM_BANK GRAB_SCREEN ARTIFACT_DIR" >&2
+    exit 2
+fi
+mockexam=$1 bank_tool=$2 grab=$3 artifacts=$4
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
+        exit 77
+    fi
+done
+source "$here/xvfb_session.sh"
+
+begin_session
+rm -rf "$artifacts"
+mkdir -p "$artifacts"
+
+fail() {
+    echo "FAILED: $*" >&2
+    if [ -n "${DISPLAY:-}" ]; then
+        "$grab" "$artifacts/failure.png" >/dev/null 2>&1 || true
+        for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null || true); do
+            echo "window shown: $(xdotool getwindowname "$id" 2>/dev/null || true)" >&2
+        done
+    fi
+    if [ -s "$work/app.log" ]; then echo "--- program output:" >&2 && cat "$work/app.log" >&2; fi
+    exit 1
+}
+
+# The locale, made from the sources of the package locales (a test dependency).
+mkdir -p "$work/locales"
+localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" >"$work/localedef.log" 2>&1 || true
+[ -f "$work/locales/de_DE.UTF-8/LC_NUMERIC" ] ||
+    fail "localedef could not make de_DE.UTF-8: $(cat "$work/localedef.log")"
+[ "$(LOCPATH="$work/locales" LC_ALL=de_DE.UTF-8 locale decimal_point)" = "," ] ||
+    fail "de_DE.UTF-8 does not write a decimal comma"
+
+# A "km1" bank: questions 1-40 true/false, 41-100 single-choice.
+title=逗号区域测试
+mkdir -p "$work/csv" "$work/app"
+printf 'ksmode,explaindate,title\nkm1,2020-01-01,%s\n' "$title" >"$work/csv/config.csv"
+{
+    echo 'id,type,title,item1,item2,item3,item4,picture,answer,explainid'
+    for i in $(seq 1 40); do echo "$i,0,判断题$i,正确,错误,,,,1,0"; done
+    for i in $(seq 41 100); do echo "$i,1,单选题$i,甲,乙,丙,丁,,1,0"; done
+} >"$work/csv/shiti.csv"
+"$bank_tool" build "$work/csv" -o "$work/app/data.mdb" --quiet || fail "mockexam-bank build"
+cp "$mockexam" "$work/app/mockexam"
+
+start_xvfb || fail "Xvfb did not start"
+LOCPATH="$work/locales" LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
+    "$work/app/mockexam" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+win_x=$(( (1280 - 816) / 2 )) win_y=$(( (1024 - 538) / 2 ))
+win=$(wait_window "$title" 10 "$app_pid") || fail "no window titled $title"
+
+# only_the_exam_window: fails when any other window (an error box) is shown.
+only_the_exam_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null || true); do
+        [ "$id" = "$win" ] || fail "a box appeared: '$(xdotool getwindowname "$id" 2>/dev/null)'"
+    done
+}
+
+readonly blue=0000FF purple=800080
+expect() {
+    local name=$1 i
+    shift
+    for i in $(seq 1 25); do
+        if "$grab" "$artifacts/$name.png" --crop "$win_x" "$win_y" 804 507 "$@" \
+            >"$work/grab.txt"; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    cat "$work/grab.txt" >&2
+    fail "screen '$name' never showed what was expected"
+}
+
+expect 01-start --has $(sheet_rect 1) $blue --lacks $(sheet_rect 2) $blue
+only_the_exam_window
+
+# Answering question 1 with "正确" moves on to question 2: the paper has more than one
+# question (an empty paper stays on question 1).
+click "$win" 56 316
+expect 02-judged --has $(sheet_rect 1) $purple --has $(sheet_rect 2) $blue
+only_the_exam_window
+
+# Submit, close the result box, and draw a new paper (重新出卷, in the place of 交卷).
+click "$win" 750 356
+box=$(wait_window "信息：" 5 "$app_pid") || fail "no result box after 交卷"
+press "$box" Return
+wait_window_gone "$box" 5 || fail "the result box did not close on Return"
+click "$win" 750 356
+expect 03-new-paper --has $(sheet_rect 1) $blue --lacks $(sheet_rect 1) $purple
+sleep 0.5
+only_the_exam_window
+# The new paper's first question was shown before answering resumed, so it has no
+# quick-answer buttons: its first option radio button answers it.
+click "$win" 50 115
+expect 04-new-paper-answered --has $(sheet_rect 1) $purple --has $(sheet_rect 2) $blue
+only_the_exam_window
+
+press "$win" Escape
+for i in $(seq 1 50); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 5 s after Esc"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "the program exited with status $status"
+echo "PASSED: screenshots in $artifacts"
