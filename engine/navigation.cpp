@@ -63,7 +63,7 @@ void SelectFromSheet(Program& program, tk::ControlRef button) {
 }
 
 void GoPrevious(Program& program) {
-    if (!(program.CurrentQuestion >= 2 && PaperSize(program) >= program.CurrentQuestion))
+    if (!(program.CurrentQuestion >= 2 && ReachableSize(program) >= program.CurrentQuestion))
         return;
     // Focusing the previous button is what makes the previous question current.
     program.views->FocusSheetButton(program.SheetButtons[program.CurrentQuestion - 2]);
@@ -72,7 +72,7 @@ void GoPrevious(Program& program) {
 }
 
 void GoNext(Program& program) {
-    if (!(program.CurrentQuestion > 0 && program.CurrentQuestion < PaperSize(program)))
+    if (!(program.CurrentQuestion > 0 && program.CurrentQuestion < ReachableSize(program)))
         return;
     program.views->FocusSheetButton(program.SheetButtons[program.CurrentQuestion]);
     program.views->ShowQuestion(program.CurrentQuestion - 1);
@@ -81,7 +81,7 @@ void GoNext(Program& program) {
 
 void JumpTo(Program& program, const std::string& text) {
     const std::int32_t b = TextQuestionNumber(text);
-    if (!(b >= 1 && b <= PaperSize(program)))
+    if (!(b >= 1 && b <= ReachableSize(program)))
         return;
     program.views->FocusSheetButton(program.SheetButtons[b - 1]);
     program.views->ShowQuestion(b - 1);
@@ -137,7 +137,7 @@ void RecordLetter(Program& program, tk::ControlRef button) {
 void AutoAdvance(Program& program) {
     if (program.toolkit.GetInt(program.controls.自动下一题, tk::prop::kCheckState) != 1)
         return;
-    if (!(program.CurrentQuestion < PaperSize(program)))
+    if (!(program.CurrentQuestion < ReachableSize(program)))
         return;
     program.views->FocusSheetButton(program.SheetButtons[program.CurrentQuestion]);
     program.views->ShowQuestion(program.CurrentQuestion - 1);

@@ -1,5 +1,6 @@
 #include "engine/program.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/number_text.h"
@@ -22,6 +23,14 @@ Program::Program(tk::Toolkit& toolkit_in, const Clock& clock_in, RandomSource& r
 
 std::int32_t PaperSize(const Program& program) {
     return program.记录集1.RecordCount();
+}
+
+std::int32_t ReachableSize(const Program& program) {
+    // The sheet is built from button 1 on, in one piece.
+    std::int32_t built = 0;
+    while (built < program.SheetButtons.Count() && !program.SheetButtons[built].IsEmpty())
+        ++built;
+    return std::min(PaperSize(program), built);
 }
 
 std::string DefaultExplainBase() {

@@ -115,6 +115,13 @@ struct Program {
 // each time (-1 when no result is open).
 std::int32_t PaperSize(const Program& program);
 
+// The number of questions the user can reach: the paper's, but never past the answer
+// sheet that set-up built. A bank replaced between papers can bring a longer paper than
+// the sheet has buttons (a "km1" paper on a sheet of fifty); the questions past the sheet
+// are treated as those past the end of a short paper: nothing leads to them and nothing
+// scores them.
+std::int32_t ReachableSize(const Program& program);
+
 // The address of the explanation site this build was configured with.
 std::string DefaultExplainBase();
 // base + "/tiku/" + id + ".html".

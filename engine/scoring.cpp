@@ -36,9 +36,10 @@ std::string ResultMessage(int score) {
 
 void Submit(Program& program) {
     const int count = ProfileQuestionCount(program.ProfileCode);
-    // Only questions that the paper really has are scored: a short paper must not
-    // earn points for the missing ones that the user left unanswered.
-    const std::int32_t size = PaperSize(program);
+    // Only questions that the paper really has, on the sheet, are scored: a short paper
+    // must not earn points for the missing ones that the user left unanswered, nor a paper
+    // longer than the sheet for the ones the user could never reach.
+    const std::int32_t size = ReachableSize(program);
     int score = 0;
     for (int i = 1; i <= count && i <= size; ++i) {
         if (program.Answers[i - 1] == StoredAnswer(program, i - 1)) {

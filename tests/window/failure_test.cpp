@@ -1,9 +1,11 @@
 // Banks that do not fit the exam: unknown profiles, missing or broken files, papers
-// shorter than the profile, and a "km1" bank that happens to yield fifty questions.
+// shorter than the profile, a "km1" bank that happens to yield fifty questions, and a bank
+// replaced between papers by one with a longer paper than the sheet.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/navigation.h"
@@ -178,6 +180,61 @@ TEST(FiftyRecordKm1Test, SubmitAndNewPaperStayOnTheBuiltSheet) {
     for (int n = 1; n <= 100; ++n)
         EXPECT_EQ(exam.program->Answers[n - 1], 0) << n;
 }
+
+struct ReplacedBankCase {
+    const char* name;
+    std::function<void(ExamHarness&)> act;  // done on question 50, the sheet's last
+    int current;                            // CurrentQuestion afterwards
+};
+
+class ReplacedBankTest : public ::testing::TestWithParam<ReplacedBankCase> {};
+
+// A "km4" paper of fifty built a sheet of fifty buttons; the bank is then replaced by a
+// "km1" one and a new paper drawn: a hundred questions on that sheet. The questions past
+// the sheet are out of reach, as those past the end of a short paper are.
+TEST_P(ReplacedBankTest, NothingLeadsPastTheBuiltSheet) {
+    const ReplacedBankCase& c = GetParam();
+    const std::string bank = WriteBank("km4", {20, 25, 5});
+    ExamHarness exam(bank);
+    exam.Load();
+    ASSERT_TRUE(exam.program->SheetButtons[50].IsEmpty());
+    exam.SubmitAndClose();
+    // No answer stored anywhere: every question left unanswered counts as right.
+    std::vector<Question> questions = GeneratedQuestions({40, 60});
+    for (Question& q : questions)
+        q.answer = std::monostate{};
+    std::filesystem::rename(WriteBank("km1", 45000.0, "换过的题库", questions), bank);
+    try {
+        exam.Click(exam.c().重新出卷);
+        ASSERT_EQ(PaperSize(*exam.program), 100);
+        ASSERT_EQ(exam.program->ProfileCode, kProfileKm1);
+        exam.Type("50");
+        ASSERT_EQ(exam.program->CurrentQuestion, 50);
+        exam.ClearJumpBox();
+        c.act(exam);
+        EXPECT_EQ(exam.program->CurrentQuestion, c.current);
+
+        // Only the fifty questions on the sheet are scored, though the fifty past it are
+        // as unanswered, and as right, as these.
+        for (int n = 1; n <= 100; ++n)
+            exam.program->Answers[n - 1] = 0;
+        EXPECT_EQ(exam.SubmitAndClose(), "对不起,您末通过考试,您的得分为:50分");
+        EXPECT_EQ(exam.LookOf(50), "right");
+    } catch (const FatalRaised& fatal) {
+        FAIL() << "fatal error " << fatal.code;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ReplacedBankTest,
+    ::testing::Values(
+        // "6" jumps to question 6; "60" lies past the sheet.
+        ReplacedBankCase{"jump_box", [](ExamHarness& e) { e.Type("60"); }, 6},
+        ReplacedBankCase{"next", [](ExamHarness& e) { e.Click(e.c().下一题); }, 50},
+        ReplacedBankCase{"auto_advance", [](ExamHarness& e) { e.ClickLetter('B'); }, 50}),
+    [](const ::testing::TestParamInfo<ReplacedBankCase>& row) {
+        return std::string(row.param.name);
+    });
 
 TEST(FatalErrorTest, IndexPastTheArraysIsFatal) {
     ExamHarness exam(WriteBank("km4", {20, 25, 5}));
