@@ -141,7 +141,9 @@ void AutoAdvance(Program& program) {
         return;
     program.views->FocusSheetButton(program.SheetButtons[program.CurrentQuestion]);
     program.views->ShowQuestion(program.CurrentQuestion - 1);
-    // No RestoreSelection: the next question is shown blank even if answered before.
+    // The stored answer is shown as GoNext shows it: a multiple choice shown blank would
+    // lose its earlier options at the next tick, which records only what is checked.
+    program.views->RestoreSelection(program.CurrentQuestion);
 }
 
 void StartNewPaper(Program& program) {

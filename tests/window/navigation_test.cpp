@@ -92,21 +92,21 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   [](ExamHarness& e) { e.Type("9"); },
                   {"Focus(9)@5", "Show(8)@9", "Restore(9)@9"}},
-        OrderCase{"judge_advances_without_restore",
+        OrderCase{"judge_advances_and_restores",
                   5,
                   false,
                   [](ExamHarness& e) { e.ClickJudge(true); },
-                  {"Focus(6)@5", "Show(5)@6"}},
-        OrderCase{"radio_advances_without_restore",
+                  {"Focus(6)@5", "Show(5)@6", "Restore(6)@6"}},
+        OrderCase{"radio_advances_and_restores",
                   5,
                   false,
                   [](ExamHarness& e) { e.ClickRadio(2); },
-                  {"Focus(6)@5", "Show(5)@6"}},
+                  {"Focus(6)@5", "Show(5)@6", "Restore(6)@6"}},
         OrderCase{"letter_single_advances",
                   kFirstSingle,
                   false,
                   [](ExamHarness& e) { e.ClickLetter('C'); },
-                  {"Focus(22)@21", "Show(21)@22"}},
+                  {"Focus(22)@21", "Show(21)@22", "Restore(22)@22"}},
         OrderCase{"letter_multiple_stays",
                   kFirstMultiple,
                   false,
@@ -273,7 +273,7 @@ TEST_F(NavigationTest, RestoreSelectionChecksTheStoredOptions) {
     EXPECT_EQ(exam->CheckedRadios(), "2");
 }
 
-TEST_F(NavigationTest, AutoAdvanceDoesNotRecheckTheNextAnswer) {
+TEST_F(NavigationTest, AutoAdvanceRechecksTheNextAnswer) {
     exam->ClickSheet(2);
     exam->ClickJudge(true);  // answers 2, moves to 3
     ASSERT_EQ(Current(), 3);
@@ -281,11 +281,26 @@ TEST_F(NavigationTest, AutoAdvanceDoesNotRecheckTheNextAnswer) {
     exam->ClickJudge(false);  // answers 1, moves to 2
     EXPECT_EQ(Current(), 2);
     EXPECT_EQ(Answer(2), 1);
-    EXPECT_EQ(exam->CheckedRadios(), "");
+    EXPECT_EQ(exam->CheckedRadios(), "1");
     exam->Click(exam->c().上一题);
     exam->Click(exam->c().下一题);
     EXPECT_EQ(Current(), 2);
     EXPECT_EQ(exam->CheckedRadios(), "1");
+}
+
+// What is ticked after an auto-advance is added to the stored answer, so the stored
+// answer must be shown: a multiple choice would otherwise lose the options ticked before.
+TEST_F(NavigationTest, AutoAdvanceKeepsAMultipleChoiceAnswer) {
+    exam->ClickSheet(kFirstMultiple);
+    exam->ClickLetter('A');
+    ASSERT_EQ(Answer(kFirstMultiple), 1);
+    exam->ClickSheet(kFirstMultiple - 1);
+    exam->ClickLetter('C');  // answers the last single choice, moves on
+    ASSERT_EQ(Current(), kFirstMultiple);
+    EXPECT_EQ(exam->CheckedBoxes(), "1");
+    exam->ClickCheck(2);
+    EXPECT_EQ(Answer(kFirstMultiple), 12);
+    EXPECT_EQ(exam->CheckedBoxes(), "12");
 }
 
 TEST_F(NavigationTest, AutoAdvanceOffKeepsTheQuestion) {
