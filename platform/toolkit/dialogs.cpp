@@ -24,6 +24,9 @@ QWidget* OpenWindow(const Toolkit::Impl& impl) {
 void RunBox(const QString& title, const std::string& text, QWidget* owner) {
     QMessageBox box(QMessageBox::NoIcon, title, QString::fromStdString(text), QMessageBox::Ok,
                     owner);
+    // The texts come from the bank and the file system ("<b>" in a profile name, a folder
+    // named "<a href=...>"): shown as written, never as markup or links.
+    box.setTextFormat(Qt::PlainText);
     // The users read Chinese; some platform themes also put a picture on standard buttons.
     QAbstractButton* ok = box.button(QMessageBox::Ok);
     ok->setText(QStringLiteral("确定"));

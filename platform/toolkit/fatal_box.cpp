@@ -37,6 +37,7 @@ void Toolkit::FatalError(int code) {
     }
     QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"), FatalErrorText(code),
                     QMessageBox::Ok, nullptr);
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     ::_exit(kFatalExitStatus);

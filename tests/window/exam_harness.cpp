@@ -71,6 +71,7 @@ void BoxCloser::Poll() {
     closing_ = true;
     texts.push_back(box->text().toStdString());
     titles.push_back(box->windowTitle().toStdString());
+    formats.push_back(box->textFormat());
     if (while_open_)
         while_open_();
     QTimer::singleShot(close_after_ms_, box, [this, box] {
@@ -136,6 +137,7 @@ void ExamHarness::Load() {
     BoxCloser closer;
     window = LoadExamWindow(*program, ExamWindowForm());
     setup_boxes = closer.texts;
+    setup_box_formats = closer.formats;
 }
 
 void ExamHarness::Click(tk::ControlRef ref) {

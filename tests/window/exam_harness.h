@@ -59,6 +59,7 @@ class BoxCloser {
 
     std::vector<std::string> texts;
     std::vector<std::string> titles;
+    std::vector<Qt::TextFormat> formats;
 
   private:
     void Poll();
@@ -107,6 +108,7 @@ class ExamHarness {
     std::unique_ptr<WindowViews> views;
     tk::ControlRef window;
     std::vector<std::string> setup_boxes;
+    std::vector<Qt::TextFormat> setup_box_formats;
 
     const ExamControls& c() const { return program->controls; }
     tk::ControlRef Sheet(int number) const { return program->SheetButtons[number - 1]; }

@@ -111,6 +111,32 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(row.param.name);
     });
 
+// Texts from the bank and the file system reach message boxes as they are written: markup
+// in them is shown, never rendered, and a link in them is no link.
+TEST(PlainTextBoxTest, MarkupInAProfileName) {
+    ExamHarness exam(
+        WriteBank(std::string("<b>km4</b>"), 45000.0, "标记题库", GeneratedQuestions({20, 25, 5})));
+    exam.Load();
+    ASSERT_EQ(exam.setup_boxes.size(), 1u);
+    EXPECT_EQ(exam.setup_boxes[0], UnknownProfileMessage("<b>km4</b>"));
+    EXPECT_EQ(exam.setup_box_formats[0], Qt::PlainText);
+}
+
+TEST(PlainTextBoxTest, LinkInAFolderName) {
+    const std::string folder = MakeTempDir() + "/<a href=http:x>题库";
+    std::filesystem::create_directory(folder);
+    ExamHarness exam(folder + "/data.mdb");
+    exam.Load();
+    ASSERT_EQ(exam.setup_boxes.size(), 1u);
+    EXPECT_NE(exam.setup_boxes[0].find(folder), std::string::npos) << exam.setup_boxes[0];
+    EXPECT_EQ(exam.setup_box_formats[0], Qt::PlainText);
+    // The result box too.
+    BoxCloser closer;
+    exam.Click(exam.c().交卷);
+    ASSERT_EQ(closer.formats.size(), 1u);
+    EXPECT_EQ(closer.formats[0], Qt::PlainText);
+}
+
 TEST(ShortPaperTest, Km1ScoresAndColoursOnlyTheQuestionsItHas) {
     ExamHarness exam(WriteBank("km1", {38, 70}));
     exam.Load();

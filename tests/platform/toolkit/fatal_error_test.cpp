@@ -19,8 +19,9 @@ void PrintBoxAndClose() {
         QTimer::singleShot(5, PrintBoxAndClose);
         return;
     }
-    std::printf("TITLE<%s>\nICON<%d>\nTEXT<%s>\n", box->windowTitle().toStdString().c_str(),
-                static_cast<int>(box->icon()), box->text().toStdString().c_str());
+    std::printf("TITLE<%s>\nICON<%d>\nFORMAT<%d>\nTEXT<%s>\n",
+                box->windowTitle().toStdString().c_str(), static_cast<int>(box->icon()),
+                static_cast<int>(box->textFormat()), box->text().toStdString().c_str());
     std::fflush(stdout);
     box->accept();
 }
@@ -78,6 +79,8 @@ TEST_P(FatalError, ShowsTheErrorBoxAndEndsWithStatusMinusOne) {
     EXPECT_EQ(child.exitCode(), 255);
     EXPECT_NE(output.find("TITLE<错误>"), std::string::npos) << output;
     EXPECT_NE(output.find("ICON<" + std::to_string(QMessageBox::Critical) + ">"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("FORMAT<" + std::to_string(Qt::PlainText) + ">"), std::string::npos)
         << output;
     EXPECT_NE(output.find(std::string("TEXT<") + GetParam().text + ">"), std::string::npos)
         << output;
