@@ -463,6 +463,9 @@ class Linter {
                 "the picture " + Quoted(name) + " starts with the bytes " + start +
                     ", which is not JPEG, BMP, GIF, icon, cursor or 8-/1-bit PCX",
                 "convert it to JPEG, BMP or GIF");
+        } else if (const PictureSizeProblem size = CheckPictureSize(lookup.path);
+                   !size.what.empty()) {
+            Add("shiti", where, "the picture " + Quoted(name) + " " + size.what, size.fix);
         }
     }
 

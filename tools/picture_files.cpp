@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "core/image_format.h"
+#include "core/number_text.h"
+#include "core/picture_limits.h"
 #include "core/picture_path.h"
 
 namespace mx::tools {
@@ -59,6 +61,31 @@ PictureLookup FindPicture(const std::filesystem::path& folder, std::string_view 
         (folder / exact).lexically_normal() == lookup.path.lexically_normal();
     lookup.status = same_spelling ? PictureStatus::Found : PictureStatus::FoundOtherCase;
     return lookup;
+}
+
+PictureSizeProblem CheckPictureSize(const std::filesystem::path& path) {
+    const std::optional<PictureFileCheck> check = CheckPictureFile(path.string());
+    if (!check)
+        return {};
+    switch (check->refusal) {
+        case PictureRefusal::kNone:
+            return {};
+        case PictureRefusal::kFileTooLarge:
+            return {"is " + NumberText(static_cast<std::int64_t>(check->file_bytes)) +
+                        " bytes, more than the program reads (" +
+                        NumberText(static_cast<std::int64_t>(kPictureMaxFileBytes)) + " bytes, " +
+                        NumberText(static_cast<std::int64_t>(kPictureMaxFileBytes >> 20)) +
+                        " MiB), so it shows nothing",
+                    "save it smaller, such as a JPEG of at most a few megabytes"};
+        case PictureRefusal::kImageTooLarge:
+            return {"declares " + NumberText(check->declared->width) + " x " +
+                        NumberText(check->declared->height) +
+                        " pixels, more than the program shows (at most " +
+                        NumberText(std::int64_t{kPictureMaxSide}) + " pixels a side and " +
+                        NumberText(kPictureMaxPixels) + " pixels in all), so it shows nothing",
+                    "scale it down"};
+    }
+    return {};
 }
 
 }  // namespace mx::tools

@@ -26,4 +26,13 @@ struct PictureLookup {
 // `name` as stored in the bank; backslashes and slashes both separate folders.
 PictureLookup FindPicture(const std::filesystem::path& folder, std::string_view name);
 
+// Why the program shows nothing for the picture file at `path` because of its size on disk
+// or the size its header declares, by the program's own rule (core/picture_limits.h), and
+// how to mend it; both empty when its size keeps nothing from being shown.
+struct PictureSizeProblem {
+    std::string what;  // follows the picture's name: "is 104857600 bytes, ..."
+    std::string fix;
+};
+PictureSizeProblem CheckPictureSize(const std::filesystem::path& path);
+
 }  // namespace mx::tools

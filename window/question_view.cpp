@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "core/number_text.h"
 #include "core/picture_path.h"
@@ -61,9 +62,11 @@ void ShowQuestion(Program& program, std::int32_t position) {
     records.ReadText("picture", picture);
 
     tk::Toolkit& toolkit = program.toolkit;
-    const std::string bytes =
+    std::string bytes =
         picture.empty() ? std::string() : ReadPictureBytes(program.directory, picture);
-    toolkit.SetProperty(program.controls.图片框1, tk::prop::kPicture, tk::prop::kNoSubIndex, bytes);
+    // Moved, not copied: a picture may be tens of megabytes.
+    toolkit.SetProperty(program.controls.图片框1, tk::prop::kPicture, tk::prop::kNoSubIndex,
+                        tk::PropValue(std::move(bytes)));
     toolkit.SetText(program.controls.问题标签, tk::prop::kLabelCaption,
                     NumberText(position + 1) + "、" + title);
 

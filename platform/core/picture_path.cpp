@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ascii_case.h"
+#include "core/picture_limits.h"
 
 namespace mx {
 
@@ -79,16 +80,28 @@ std::string ReadPictureBytes(const std::string& program_directory, const std::st
         ResolvePicturePath(program_directory + "/picture", stored_name);
     if (!path)
         return {};
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(*path, error);
+    if (error)
+        return {};
     std::ifstream file(*path, std::ios::binary);
     if (!file)
         return {};
-    std::string bytes;
-    char chunk[65536];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(file.gcount()));
-    }
-    if (file.bad())
+    // Judged by its size and header before it is read: a picture that would show nothing
+    // is never read whole.
+    if (CheckPictureFile(file, size).refusal != PictureRefusal::kNone)
         return {};
+    file.clear();
+    file.seekg(0);
+    // One byte more than measured is asked for, so that a file that changed since it was
+    // measured (and might now be past the limit) is noticed; it shows nothing this time.
+    const auto wanted = static_cast<std::size_t>(size) + 1;
+    std::string bytes(wanted, '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(wanted));
+    const auto filled = static_cast<std::size_t>(file.gcount());
+    if (file.bad() || filled != size)
+        return {};
+    bytes.resize(filled);
     return bytes;
 }
 

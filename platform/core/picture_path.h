@@ -14,7 +14,8 @@ std::optional<std::string> ResolvePicturePath(const std::string& picture_folder,
                                               const std::string& stored_name);
 
 // The whole file's bytes; "" for an empty stored name or a missing, unreadable or
-// empty file.
+// empty file, and for a file that CheckPictureFile refuses (too large a file, or too
+// large a picture declared in its header), which is then not read beyond its header.
 std::string ReadPictureBytes(const std::string& program_directory, const std::string& stored_name);
 
 }  // namespace mx

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/picture_limits.h"
+
 namespace mx::tk {
 
-// Limits that keep a hostile header from asking for gigabytes.
-inline constexpr int kPcxMaxSide = 16384;
-inline constexpr std::int64_t kPcxMaxPixels = std::int64_t{16} * 1024 * 1024;
+// Limits that keep a hostile header from asking for gigabytes: those of every picture.
+inline constexpr int kPcxMaxSide = kPictureMaxSide;
+inline constexpr std::int64_t kPcxMaxPixels = kPictureMaxPixels;
 
 enum class PcxError {
     kNone = 0,

@@ -65,7 +65,6 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent), state_(std::make_uniq
 PictureBox::~PictureBox() = default;
 
 void PictureBox::SetImageBytes(const QByteArray& bytes) {
-    bytes_ = bytes;
     State& s = *state_;
     s.timer.stop();
     s.picture = Picture{};
@@ -73,7 +72,7 @@ void PictureBox::SetImageBytes(const QByteArray& bytes) {
     s.plays_done = 0;
     s.scaled = QImage();
     // A picture that fails to decode leaves the box empty.
-    DecodePicture(bytes_, &s.picture, nullptr);
+    DecodePicture(bytes, &s.picture, nullptr);
     if (s.picture.frames.size() > 1) {
         s.timer.start(s.picture.frames.front().delay_ms);
     }

@@ -15,16 +15,15 @@ class PictureBox : public QWidget {
     explicit PictureBox(QWidget* parent = nullptr);
     ~PictureBox() override;
 
-    // Empty bytes clear the picture. Never throws; bad data shows nothing.
+    // Empty bytes clear the picture. Never throws; bad data shows nothing. The bytes are
+    // decoded at once and not kept: only the decoded frames stay while they are shown.
     void SetImageBytes(const QByteArray& bytes);
-    const QByteArray& ImageBytes() const { return bytes_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     struct State;
-    QByteArray bytes_;
     std::unique_ptr<State> state_;
 };
 

@@ -32,8 +32,7 @@ bool Fail(PictureFailure* failure, PictureError code, QString message) {
 }
 
 bool WithinLimits(QSize size) {
-    return size.width() <= kPictureMaxSide && size.height() <= kPictureMaxSide &&
-           qint64{size.width()} * size.height() <= kPictureMaxPixels;
+    return WithinPictureLimits(ImageSize{size.width(), size.height()});
 }
 
 int FrameDelay(int delay_ms) {

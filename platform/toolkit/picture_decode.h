@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "core/image_format.h"
+#include "core/picture_limits.h"
 
 namespace mx::tk {
 
 using PictureFormat = ImageFormat;
 
-// Limits for any format, so that a hostile header cannot claim gigabytes. The frame
-// limit counts the pixels of all frames of an animation together.
-inline constexpr int kPictureMaxSide = 16384;
-inline constexpr qint64 kPictureMaxPixels = qint64{16} * 1024 * 1024;
+// Every format keeps to the side and pixel limits of core/picture_limits.h, so that a
+// hostile header cannot claim gigabytes; an animation also keeps to this limit on the
+// pixels of all its frames together.
 inline constexpr qint64 kPictureMaxFramePixels = qint64{32} * 1024 * 1024;
 // Browsers show frames asking for less than this as if they asked for 100 ms; so do we,
 // which also keeps a zero delay from spinning the event loop.

@@ -180,10 +180,17 @@ bool SetKindProperty(Toolkit::Impl& impl, ControlEntry& entry, int number, int s
         case ControlKind::PictureBox: {
             if (number != prop::kPicture)
                 return false;
+            auto* box = static_cast<PictureBox*>(entry.widget);
+            // The picture being replaced goes first, bytes and frames, so that two large
+            // pictures are never held at once; swapping with an empty text gives its
+            // memory back, where assigning a short text would keep the long buffer.
+            box->SetImageBytes(QByteArray());
+            std::string().swap(entry.picture);
             entry.picture = AsText(value);
-            const QByteArray bytes(entry.picture.data(),
-                                   static_cast<qsizetype>(entry.picture.size()));
-            static_cast<PictureBox*>(entry.widget)->SetImageBytes(bytes);
+            // The box decodes at once and keeps only the frames: the bytes are held here,
+            // once, for as long as they are the property's value.
+            box->SetImageBytes(QByteArray::fromRawData(
+                entry.picture.data(), static_cast<qsizetype>(entry.picture.size())));
             return true;
         }
         case ControlKind::EditBox:

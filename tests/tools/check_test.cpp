@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "bank_schema.h"
+#include "core/picture_limits.h"
 #include "db/jet4_writer.h"
 #include "tool_test_support.h"
 
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 using db::WriteValue;
 
 constexpr std::string_view kJpeg("\xFF\xD8\xFF\xE0jpeg", 8);
-constexpr std::string_view kGif("GIF89a....", 10);
+constexpr std::string_view kGif("GIF89a\x01\x00\x01\x00", 10);  // 1 x 1 pixel
 
 // A sound km1 bank with a few questions to spare of each type, so that spoiling one
 // question does not also make a type too short. Ids are row numbers + 1.
@@ -23,6 +24,9 @@ struct Bank {
     db::WriteTable shiti{"shiti", QuestionColumns(), {}};
     std::vector<std::pair<std::string, std::string>> pictures = {{"a.jpg", std::string(kJpeg)},
                                                                  {"sub/b.gif", std::string(kGif)}};
+    // Pictures made this many bytes long after they are written: the rest is zeros, which
+    // the file system keeps without writing them.
+    std::vector<std::pair<std::string, std::uintmax_t>> stretched;
 
     Bank() {
         config.rows.push_back({std::string("km1"), 43831.0, std::string("模拟考试")});
@@ -75,6 +79,8 @@ struct Bank {
         ASSERT_TRUE(db::WriteJet4File((dir / "data.mdb").string(), tables, &error)) << error;
         for (const auto& [name, bytes] : pictures)
             WriteFile(dir / "picture" / name, bytes);
+        for (const auto& [name, size] : stretched)
+            fs::resize_file(dir / "picture" / name, size);
     }
 };
 
@@ -283,6 +289,41 @@ std::vector<PlantedProblem> PlantedProblems() {
              b.Cell(10, "picture") = std::string("g.gif");
          },
          "", 0},
+        {"PictureFileTooLarge",
+         [](Bank& b) {
+             b.pictures.emplace_back("big.jpg", std::string(kJpeg));
+             b.stretched.emplace_back("big.jpg", kPictureMaxFileBytes + 1);
+             b.Cell(5, "picture") = std::string("big.jpg");
+         },
+         "shiti id 6: the picture \"big.jpg\" is 33554433 bytes, more than the program reads "
+         "(33554432 bytes, 32 MiB), so it shows nothing; fix: save it smaller, such as a JPEG of "
+         "at most a few megabytes"},
+        {"PictureFileAtTheLimitIsShown",
+         [](Bank& b) {
+             b.pictures.emplace_back("full.jpg", std::string(kJpeg));
+             b.stretched.emplace_back("full.jpg", kPictureMaxFileBytes);
+             b.Cell(5, "picture") = std::string("full.jpg");
+         },
+         "", 0},
+        {"PictureDeclaresTooManyPixels",
+         [](Bank& b) {
+             // A BMP header of 5000 x 4000 pixels: 20 million, past the 16 Mi the program
+             // decodes, though each side would do.
+             std::string bmp("BM", 2);
+             bmp.resize(54, '\0');
+             const auto put32 = [&bmp](std::size_t at, std::uint32_t value) {
+                 for (std::size_t i = 0; i < 4; ++i)
+                     bmp[at + i] = static_cast<char>(value >> (8 * i));
+             };
+             put32(14, 40);
+             put32(18, 5000);
+             put32(22, 4000);
+             b.pictures.emplace_back("huge.bmp", bmp);
+             b.Cell(5, "picture") = std::string("huge.bmp");
+         },
+         "shiti id 6: the picture \"huge.bmp\" declares 5000 x 4000 pixels, more than the "
+         "program shows (at most 16384 pixels a side and 16777216 pixels in all), so it shows "
+         "nothing; fix: scale it down"},
         {"TooFewTrueFalse",
          [](Bank& b) { b.shiti.rows.erase(b.shiti.rows.begin(), b.shiti.rows.begin() + 3); },
          "shiti: only 39 true/false questions (type 0), but the profile draws 40; fix: add at "

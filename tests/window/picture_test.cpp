@@ -50,5 +50,32 @@ TEST(PictureViewTest, QuestionPicturesReachThePictureBox) {
     }
 }
 
+// A picture the program will not show is not read: a file past the size limit (here 100 MB,
+// kept sparse on disk), or one whose header declares more pixels than are ever decoded.
+TEST(PictureViewTest, PicturesTooLargeToShowAreNotRead) {
+    std::vector<Question> questions = GeneratedQuestions({20, 25, 5});
+    const char* names[] = {"huge.jpg", "wide.gif", "fine.gif"};
+    for (Question& q : questions)
+        q.picture = std::string(names[std::get<std::int64_t>(q.id) % 3]);
+    const std::string bank = WriteBank("km4", 45000.0, "图片", questions);
+    const fs::path folder = fs::path(bank).parent_path() / "picture";
+    WriteFile(folder / "huge.jpg", std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x10\x00\x10", 11));
+    fs::resize_file(folder / "huge.jpg", std::uintmax_t{100} << 20);
+    const std::string fine("GIF89a\x0A\x00\x0A\x00", 10);
+    WriteFile(folder / "wide.gif", std::string("GIF89a\x20\x4E\x0A\x00", 10));  // 20000 x 10
+    WriteFile(folder / "fine.gif", fine);
+    ExamHarness exam(bank);
+    exam.Load();
+    for (int n = 1; n <= 50; ++n) {
+        SCOPED_TRACE(n);
+        exam.ClickSheet(n);
+        std::string stored;
+        exam.program->记录集1.Move(n - 1);
+        exam.program->记录集1.ReadText("picture", stored);
+        const std::string shown = exam.Text(exam.c().图片框1, tk::prop::kPicture);
+        EXPECT_EQ(shown, stored == "fine.gif" ? fine : std::string()) << stored;
+    }
+}
+
 }  // namespace
 }  // namespace mx::test

@@ -204,9 +204,10 @@ TEST_F(PictureBoxTest, AnimatedGifPlaysAndLoops) {
 
 TEST_F(PictureBoxTest, NewBytesReplaceThePictureAndEmptyBytesClearIt) {
     box_->SetImageBytes(QtBytes(SolidImage(20, 20, QColor(kRed)), "bmp"));
-    const QByteArray blue = QtBytes(SolidImage(10, 10, QColor(kBlue)), "bmp");
+    QByteArray blue = QtBytes(SolidImage(10, 10, QColor(kBlue)), "bmp");
     box_->SetImageBytes(blue);
-    EXPECT_EQ(box_->ImageBytes(), blue);
+    // The box keeps what it decoded, not the bytes: the caller's may go at once.
+    blue = QByteArray();
     EXPECT_EQ(PictureRect(Shot()), QRect(205, 85, 10, 10));
     box_->SetImageBytes(QByteArray());
     EXPECT_TRUE(PictureRect(Shot()).isNull());

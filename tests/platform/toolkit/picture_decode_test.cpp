@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <functional>
 #include <string>
@@ -236,6 +237,16 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 PictureError::kTruncated}),
     [](const auto& row) { return row.param.name; });
+
+// The decoders' own limits come first: Qt's reader would refuse a picture only past its
+// allocation limit, which the largest picture allowed stays inside.
+TEST(PictureLimits, TheLargestPictureFitsQtsAllocationLimit) {
+    const qint64 largest_bytes = kPictureMaxPixels * 4;  // 32-bit pixels
+    const int limit_mb = QImageReader::allocationLimit();
+    if (limit_mb > 0) {
+        EXPECT_LE(largest_bytes, qint64{limit_mb} << 20);
+    }
+}
 
 TEST(JpegIsComplete, NeedsTheEndMarkerAfterTheLastScan) {
     for (const QByteArray& whole : {QtBytes(Quartered(64, 48), "jpeg"), ProgressiveJpeg()}) {
