@@ -72,7 +72,7 @@ only_the_exam_window() {
     done
 }
 
-readonly blue=0000FF purple=800080
+readonly blue=0000FF purple=800080 red=FF0000
 expect() {
     local name=$1 i
     shift
@@ -101,8 +101,10 @@ click "$win" 750 356
 box=$(wait_window "信息：" 5 "$app_pid") || fail "no result box after 交卷"
 press "$box" Return
 wait_window_gone "$box" 5 || fail "the result box did not close on Return"
+# Question 2, left unanswered, is red in review; the new paper gives it the plain look.
+expect 03-review --has $(sheet_rect 2) $red
 click "$win" 750 356
-expect 03-new-paper --has $(sheet_rect 1) $blue --lacks $(sheet_rect 1) $purple
+expect 03-new-paper --has $(sheet_rect 1) $blue --lacks $(sheet_rect 2) $red
 sleep 0.5
 only_the_exam_window
 # The new paper's first question was shown before answering resumed, so it has no
