@@ -1,12 +1,16 @@
-// Picture bytes sniffed and decoded as the picture box does, plus the PCX reader and the
-// completeness checks on every input whatever its signature: errors are fine, crashes,
-// hangs and runaway allocations are not.
+// Picture bytes sniffed and decoded as the picture box does, plus the PCX reader, the
+// completeness checks and the header-size reader on every input whatever its signature: errors are
+// fine, crashes, hangs and runaway allocations are not.
 #include <QByteArray>
 #include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include "core/picture_limits.h"
 
 #include "toolkit/pcx_decoder.h"
 #include "toolkit/picture_decode.h"
@@ -35,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mx::tk::JpegIsComplete(bytes);
     mx::tk::BmpIsComplete(bytes);
     mx::tk::GifIsComplete(bytes);
+
+    // The header reader that judges a picture before it is read.
+    std::istringstream header(std::string(reinterpret_cast<const char*>(data), size));
+    static_cast<void>(mx::CheckPictureFile(header, size));
 
     // Every input as a PCX as well, so the reader is exercised beyond the first byte test.
     if (size > 0) {
