@@ -2,7 +2,10 @@
 // The rules a question bank should follow for the exam program to show and score
 // every question as meant. Run by `check` on a bank file and by `build` on what it
 // is about to write.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +46,34 @@ struct LintOptions {
     std::optional<std::filesystem::path> picture_folder;
 };
 
+// Where findings go, each as soon as it is known.
+using FindingSink = std::function<void(const Finding&)>;
+
+// The rules over rows that arrive one at a time, so that a bank of any size is checked
+// without holding its tables: config first (or ConfigMissing), then shiti (or
+// QuestionsMissing), then Finish. Findings about a row come with that row, except ids used
+// twice and the counts, which are known only at the end of the table.
+class BankLinter {
+  public:
+    BankLinter(const LintOptions& options, FindingSink sink);
+    ~BankLinter();
+    BankLinter(const BankLinter&) = delete;
+    BankLinter& operator=(const BankLinter&) = delete;
+
+    void ConfigMissing();
+    void ConfigColumns(const std::vector<db::Column>& columns);
+    void ConfigRow(const db::Row& row);
+    void QuestionsMissing();
+    void QuestionColumns(const std::vector<db::Column>& columns);
+    void QuestionRow(const db::Row& row);
+    void Finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The same over tables already in memory.
 std::vector<Finding> LintBank(const BankData& bank, const LintOptions& options);
 
 bool HasProblems(const std::vector<Finding>& findings);

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "bank_schema.h"
 #include "core/ascii_case.h"
+#include "output_file.h"
 #include "progress.h"
 
 namespace mx::tools {
@@ -19,6 +21,12 @@ bool ReadTableFile(const std::string& path, bool quiet, CsvFile& file, CsvError&
     Progress progress("reading " + fs::path(path).filename().string(),
                       size_error ? 0 : static_cast<std::size_t>(size), !quiet);
     return ReadCsvFile(path, file, error, &Progress::Callback, &progress);
+}
+
+// The encoding is a guess made for each whole file: say which, so that a wrong one is
+// noticed before the bank is used.
+std::string EncodingNote(const CsvFile& file) {
+    return file.path + ": read as " + (file.was_gb18030 ? "GB18030" : "UTF-8");
 }
 
 TableData ReadView(const db::WriteTable& table) {
@@ -50,6 +58,37 @@ std::string QuestionSummary(const db::WriteTable& shiti) {
            (shiti.rows.size() == 1 ? " question (" : " questions (") + std::to_string(counts[0]) +
            " true/false, " + std::to_string(counts[1]) + " single-choice, " +
            std::to_string(counts[2]) + " multiple-choice)";
+}
+
+// Whether the bank may be written to `output`: "" when it may, else why not. A file
+// that is there must be an Access database (a bank being rebuilt), unless `force`:
+// a slip such as -o DIR/shiti.csv must not turn the questions into a bank.
+std::string OutputRefusal(const std::string& output, bool force) {
+    const fs::path path(output);
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    std::error_code error;
+    const fs::file_status folder_status = fs::status(folder, error);
+    if (!fs::exists(folder_status))
+        return "the folder " + folder.string() + " does not exist";
+    if (!fs::is_directory(folder_status))
+        return folder.string() + " is not a folder";
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status))
+        return "";
+    if (fs::is_directory(status))
+        return "it is a folder";
+    if (force)
+        return "";
+    std::ifstream in(path, std::ios::binary);
+    char head[20] = {};
+    in.read(head, sizeof head);
+    const std::string_view bytes(head, static_cast<std::size_t>(in.gcount()));
+    const bool access =
+        bytes.size() == sizeof head && bytes.substr(0, 4) == std::string_view("\0\1\0\0", 4) &&
+        (bytes.substr(4, 15) == "Standard Jet DB" || bytes.substr(4, 15) == "Standard ACE DB");
+    if (access)
+        return "";
+    return "it exists and is not an Access database (give --force to replace it)";
 }
 
 }  // namespace
@@ -140,21 +179,34 @@ int RunBuild(const BuildOptions& options) {
     db::WriteTable shiti;
     CsvFile file;
     CsvError error;
-    if (!ReadTableFile(config_path, options.quiet, file, error) ||
-        !TableFromCsv(file, kConfigTable, ConfigColumns(), config, error, warnings) ||
-        !ReadTableFile(shiti_path, options.quiet, file, error) ||
-        !TableFromCsv(file, kQuestionTable, QuestionColumns(), shiti, error, warnings)) {
+    std::vector<std::string> encodings;
+    bool read = ReadTableFile(config_path, options.quiet, file, error) &&
+                TableFromCsv(file, kConfigTable, ConfigColumns(), config, error, warnings);
+    if (read) {
+        encodings.push_back(EncodingNote(file));
+        read = ReadTableFile(shiti_path, options.quiet, file, error) &&
+               TableFromCsv(file, kQuestionTable, QuestionColumns(), shiti, error, warnings);
+    }
+    if (!read) {
         std::fprintf(stderr, "mockexam-bank build: %s\n", ErrorText(error).c_str());
         return 2;
     }
-
+    encodings.push_back(EncodingNote(file));
     file = CsvFile{};  // the rows live on in the tables; the text is no longer needed
+    if (const std::string refusal = OutputRefusal(options.output, options.force);
+        !refusal.empty()) {
+        std::fprintf(stderr, "mockexam-bank build: cannot write %s: %s\n", options.output.c_str(),
+                     refusal.c_str());
+        return 2;
+    }
 
     // Wrong questions are stored as written: the bank's author may be mid-edit, and
     // `check` reports them again later.
     const std::vector<Finding> findings =
         LintBank(BankFromTables(config, shiti), LintOptions{pictures});
     if (!options.quiet) {
+        for (const std::string& encoding : encodings)
+            std::fprintf(stderr, "%s\n", encoding.c_str());
         for (const std::string& warning : warnings) {
             std::fprintf(stderr, "warning: %s\n", warning.c_str());
         }
@@ -181,9 +233,16 @@ int RunBuild(const BuildOptions& options) {
             if (finding.level == FindingLevel::Problem)
                 ++problems;
         }
-        std::printf("%s: %s, %zu warning%s\n", options.output.c_str(),
-                    QuestionSummary(shiti).c_str(), problems + warnings.size(),
-                    problems + warnings.size() == 1 ? "" : "s");
+        const std::size_t count = problems + warnings.size();
+        OutputStream out(stdout, "stdout");
+        out.Write(options.output + ": " + QuestionSummary(shiti) + ", " + std::to_string(count) +
+                  (count == 1 ? " warning\n" : " warnings\n"));
+        // The bank is written, but whoever reads the summary must learn that it is cut.
+        write_error.clear();
+        if (!out.Close(write_error)) {
+            std::fprintf(stderr, "mockexam-bank build: %s\n", write_error.c_str());
+            return 2;
+        }
     }
     return 0;
 }

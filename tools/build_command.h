@@ -16,7 +16,8 @@ struct BuildOptions {
     std::string shiti_path;   // overrides directory/shiti.csv
     std::string pictures;     // overrides directory/picture
     std::string output;
-    bool quiet = false;  // no warnings, progress or summary
+    bool quiet = false;  // no encodings, warnings, progress or summary
+    bool force = false;  // replace an output file that is not an Access database
 };
 
 // The CSV file of one table as the bank's columns; false with `error` when something

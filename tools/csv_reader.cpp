@@ -62,6 +62,46 @@ int FirstInvalidUtf8Line(const std::string& bytes) {
     return line;
 }
 
+// A line of a file that is not UTF-8 as a whole, but which is itself UTF-8 holding at
+// least this many characters beyond ASCII, shows the file mixes encodings: text in
+// GB18030 almost never reads as that many UTF-8 characters in a row of valid sequences.
+constexpr int kMixedLineCharacters = 3;
+
+// The first line that is UTF-8 with kMixedLineCharacters characters beyond ASCII, in a
+// file that is not UTF-8 as a whole; 0 when there is none.
+int FirstUtf8Line(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    int line = 1;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find('\n', at);
+        end = end == std::string::npos ? bytes.size() : end;
+        int wide = 0;
+        bool valid = true;
+        for (std::size_t i = at; i < end && valid;) {
+            const Utf8Sequence sequence = ReadUtf8Sequence(data + i, end - i);
+            valid = sequence.length != 0;
+            wide += sequence.length > 1 ? 1 : 0;
+            i += valid ? sequence.length : 0;
+        }
+        if (valid && wide >= kMixedLineCharacters)
+            return line;
+        ++line;
+        at = end + 1;
+    }
+    return 0;
+}
+
+// The bytes of the 1-based `line`, without its line break.
+std::string_view LineText(std::string_view bytes, int line) {
+    std::size_t at = 0;
+    for (int n = 1; n < line && at < bytes.size(); ++n) {
+        const std::size_t end = bytes.find('\n', at);
+        at = end == std::string_view::npos ? bytes.size() : end + 1;
+    }
+    return bytes.substr(at, bytes.substr(at).find('\n'));
+}
+
 }  // namespace
 
 std::string ErrorText(const CsvError& error) {
@@ -93,9 +133,19 @@ bool ParseCsvBytes(const std::string& path, std::string bytes, CsvFile& file, Cs
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.erase(0, 3);
     if (!IsValidUtf8(bytes)) {
+        // A line in each: decoding the file either way would turn half of its text into
+        // nonsense.
+        const int bad_line = FirstInvalidUtf8Line(bytes);
+        if (const int utf8_line = FirstUtf8Line(bytes);
+            utf8_line != 0 && Gb18030ToUtf8Strict(LineText(bytes, bad_line))) {
+            error = {path, bad_line,
+                     "this line is not UTF-8, but line " + std::to_string(utf8_line) +
+                         " is: the file mixes encodings (save the whole file as UTF-8)"};
+            return false;
+        }
         std::optional<std::string> converted = Gb18030ToUtf8Strict(bytes);
         if (!converted) {
-            error = {path, FirstInvalidUtf8Line(bytes),
+            error = {path, bad_line,
                      "the text is neither UTF-8 nor GB18030 (save the file as UTF-8)"};
             return false;
         }

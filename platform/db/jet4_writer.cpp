@@ -1,5 +1,7 @@
 #include "db/jet4_writer.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -176,9 +178,11 @@ bool WriteJet4File(const std::string& path, const std::vector<WriteTable>& table
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
+            const int why = errno;
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);
-            return fail("cannot write " + temp);
+            return fail("cannot write " + temp +
+                        (why != 0 ? ": " + std::string(std::strerror(why)) : ""));
         }
     }
     std::error_code ec;
