@@ -641,31 +641,4 @@ std::string FindingText(const Finding& finding) {
     return line;
 }
 
-std::vector<Finding> LintBank(const BankData& bank, const LintOptions& options) {
-    std::vector<Finding> findings;
-    BankLinter linter(options,
-                      [&findings](const Finding& finding) { findings.push_back(finding); });
-    if (bank.config) {
-        linter.ConfigColumns(bank.config->columns);
-        for (const db::Row& row : bank.config->rows)
-            linter.ConfigRow(row);
-    } else {
-        linter.ConfigMissing();
-    }
-    if (bank.shiti) {
-        linter.QuestionColumns(bank.shiti->columns);
-        for (const db::Row& row : bank.shiti->rows)
-            linter.QuestionRow(row);
-    } else {
-        linter.QuestionsMissing();
-    }
-    linter.Finish();
-    return findings;
-}
-
-bool HasProblems(const std::vector<Finding>& findings) {
-    return std::any_of(findings.begin(), findings.end(),
-                       [](const Finding& f) { return f.level == FindingLevel::Problem; });
-}
-
 }  // namespace mx::tools

@@ -1,7 +1,7 @@
 #pragma once
 // The rules a question bank should follow for the exam program to show and score
 // every question as meant. Run by `check` on a bank file and by `build` on what it
-// is about to write.
+// is writing.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,17 +13,6 @@
 #include "db/value.h"
 
 namespace mx::tools {
-
-struct TableData {
-    std::vector<db::Column> columns;
-    std::vector<db::Row> rows;
-};
-
-// A table that is not there is nullopt.
-struct BankData {
-    std::optional<TableData> config;
-    std::optional<TableData> shiti;
-};
 
 enum class FindingLevel {
     Problem,  // the program would misbehave or show the question wrongly
@@ -72,10 +61,5 @@ class BankLinter {
     struct State;
     std::unique_ptr<State> state_;
 };
-
-// The same over tables already in memory.
-std::vector<Finding> LintBank(const BankData& bank, const LintOptions& options);
-
-bool HasProblems(const std::vector<Finding>& findings);
 
 }  // namespace mx::tools

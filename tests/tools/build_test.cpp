@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include "core/text_rules.h"
+#include "db/jet4_writer.h"
 #include "support/mdb_export.h"
 #include "tool_test_support.h"
 
@@ -168,12 +169,13 @@ TEST_P(BuildRefuses, NamesFileLineAndColumnAndWritesNothing) {
     const TempDir temp;
     WriteFile(temp.path() / "config.csv", input.config);
     WriteFile(temp.path() / "shiti.csv", input.shiti);
-    WriteFile(temp.path() / "out.mdb", "an older bank");
+    ASSERT_TRUE(db::WriteJet4File(temp / "out.mdb", {db::WriteTable{"older", {{"n"}}, {}}}));
+    const std::string older = ReadFile(temp / "out.mdb");
     const ToolRun run = Build(temp.path(), temp / "out.mdb");
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.err, "mockexam-bank build: " + (temp.path() / input.message).string() + "\n");
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ReadFile(temp.path() / "out.mdb"), "an older bank");
+    EXPECT_EQ(ReadFile(temp.path() / "out.mdb"), older);
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 3);
 }
 
