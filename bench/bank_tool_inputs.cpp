@@ -1,5 +1,6 @@
-// Writes the CSV files of a question bank of N questions into DIR (config.csv, shiti.csv),
-// for timing `mockexam-bank build`, `export` and `check` on banks of any size:
+// Writes the CSV files of a question bank of N questions into DIR (config.csv, shiti.csv,
+// and the pictures they name in DIR/picture, all links to one small JPEG file), for timing
+// `mockexam-bank build`, `export` and `check` on banks of any size:
 //   bank_tool_inputs N DIR
 // The questions look like a real bank's: 40% true/false, 50% single and 10% multiple
 // choice, titles of a few dozen Chinese characters, options, a picture name now and then.
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -20,7 +22,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir(argv[2]);
-    std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(dir / "picture");
+    const std::filesystem::path picture = dir / "picture" / "pic1.jpg";
+    std::ofstream(picture, std::ios::binary) << std::string("\xFF\xD8\xFF\xE0", 4) << "jpeg";
     std::ofstream config(dir / "config.csv", std::ios::binary);
     config << "ksmode,explaindate,title\r\nkm1,2023-03-15,模拟考试\r\n";
     std::ofstream shiti(dir / "shiti.csv", std::ios::binary);
@@ -40,6 +44,15 @@ int main(int argc, char** argv) {
               << (judge ? std::string() : "选项四：以上都是" + tag) << ','
               << (i % 7 == 0 ? "pic" + tag + ".jpg" : std::string()) << ',' << answer << ',' << id
               << "\r\n";
+        if (i % 7 == 0 && id != 1) {
+            std::error_code error;
+            std::filesystem::create_hard_link(picture, dir / "picture" / ("pic" + tag + ".jpg"),
+                                              error);
+            if (error && error != std::errc::file_exists) {
+                std::fprintf(stderr, "bank_tool_inputs: %s\n", error.message().c_str());
+                return 1;
+            }
+        }
     }
     shiti.close();
     config.close();

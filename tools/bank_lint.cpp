@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 
 #include "bank_schema.h"
@@ -11,6 +10,7 @@
 #include "core/utf8_sequence.h"
 #include "db/sql_expr.h"
 #include "engine/paper.h"
+#include "gbk_ranges.h"
 #include "picture_files.h"
 #include "profile_draws.h"
 
@@ -88,10 +88,10 @@ std::optional<std::int64_t> IntegerOf(const db::Value& value) {
     return std::nullopt;
 }
 
-std::string TextOf(const db::Value& value) {
-    if (const auto* text = std::get_if<std::string>(&value))
-        return *text;
-    return "";
+const std::string& TextOf(const db::Value& value) {
+    static const std::string none;
+    const auto* text = std::get_if<std::string>(&value);
+    return text != nullptr ? *text : none;
 }
 
 // Blanks alone show as nothing, so they count as empty.
@@ -112,7 +112,7 @@ bool IsBlank(const std::string& text) {
 
 // The first character GBK cannot hold, as "'X' (U+XXXX)".
 std::string FirstNonGbk(const std::string& text) {
-    if (Utf8ToGbkStrict(text))
+    if (SurelyGbk(text) || Utf8ToGbkStrict(text))
         return "";
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t at = 0;
@@ -569,10 +569,7 @@ struct BankLinter::State {
             case PictureStatus::Found:
                 break;
         }
-        std::ifstream in(lookup.path, std::ios::binary);
-        char head[16] = {};
-        in.read(head, sizeof head);
-        const std::string bytes(head, static_cast<std::size_t>(in.gcount()));
+        const std::string bytes = PictureHead(lookup.path, 16);
         if (bytes.empty()) {
             Add("shiti", where, "the picture " + Quoted(name) + " is empty or unreadable",
                 "replace it with a JPEG, BMP or GIF picture");

@@ -26,4 +26,7 @@ struct PictureLookup {
 // `name` as stored in the bank; backslashes and slashes both separate folders.
 PictureLookup FindPicture(const std::filesystem::path& folder, std::string_view name);
 
+// The file's first `size` bytes (fewer when it is shorter; none when it cannot be read).
+std::string PictureHead(const std::filesystem::path& path, std::size_t size);
+
 }  // namespace mx::tools
