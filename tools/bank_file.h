@@ -3,9 +3,7 @@
 // that the tools see exactly what the exam program sees.
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "bank_lint.h"
 #include "db/record_set.h"
 
 namespace mx::tools {
@@ -15,13 +13,5 @@ bool OpenAccessFile(const std::string& path, db::Connection& connection, std::st
 
 // The table's name as the file spells it, matched without regard to case.
 std::optional<std::string> FindTable(const db::Connection& connection, const std::string& name);
-
-// All of a table, in scan order. nullopt with `error` when the table cannot be read.
-std::optional<TableData> ReadWholeTable(db::Connection& connection, const std::string& name,
-                                        std::string& error);
-
-// The tables config and shiti, each nullopt when missing. False with `error` when a
-// table is there but cannot be read.
-bool ReadBank(db::Connection& connection, BankData& bank, std::string& error);
 
 }  // namespace mx::tools

@@ -1,14 +1,16 @@
 #include "bank_lint.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <map>
 
 #include "bank_schema.h"
 #include "core/ascii_case.h"
 #include "core/text_rules.h"
 #include "core/utf8_sequence.h"
+#include "db/sql_expr.h"
 #include "engine/paper.h"
+#include "gbk_ranges.h"
 #include "picture_files.h"
 #include "profile_draws.h"
 
@@ -16,18 +18,6 @@ namespace mx::tools {
 namespace {
 
 using db::ColumnType;
-
-struct Table {
-    const char* name;
-    const TableData& data;
-    std::optional<std::size_t> Column(std::string_view column) const {
-        for (std::size_t i = 0; i < data.columns.size(); ++i) {
-            if (SameIgnoringAsciiCase(data.columns[i].name, column))
-                return i;
-        }
-        return std::nullopt;
-    }
-};
 
 bool IsIntegerType(ColumnType type) {
     return type == ColumnType::Byte || type == ColumnType::Int || type == ColumnType::Long;
@@ -98,10 +88,10 @@ std::optional<std::int64_t> IntegerOf(const db::Value& value) {
     return std::nullopt;
 }
 
-std::string TextOf(const db::Value& value) {
-    if (const auto* text = std::get_if<std::string>(&value))
-        return *text;
-    return "";
+const std::string& TextOf(const db::Value& value) {
+    static const std::string none;
+    const auto* text = std::get_if<std::string>(&value);
+    return text != nullptr ? *text : none;
 }
 
 // Blanks alone show as nothing, so they count as empty.
@@ -122,7 +112,7 @@ bool IsBlank(const std::string& text) {
 
 // The first character GBK cannot hold, as "'X' (U+XXXX)".
 std::string FirstNonGbk(const std::string& text) {
-    if (Utf8ToGbkStrict(text))
+    if (SurelyGbk(text) || Utf8ToGbkStrict(text))
         return "";
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t at = 0;
@@ -144,239 +134,374 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-class Linter {
-  public:
-    Linter(const BankData& bank, const LintOptions& options) : bank_(bank), options_(options) {}
+// The engine hands Rnd a single: from this size on, an id leaves no room for the seed's
+// fraction, and the question's place in the random order is the same on every paper.
+constexpr double kLargestSeededId = 16777216.0;
 
-    std::vector<Finding> Run() {
-        std::int32_t profile = 0;
-        if (!bank_.config) {
-            Add("config", "", "the table config is missing",
-                "add a table config with the columns ksmode, explaindate and title, and one row");
-        } else {
-            profile = CheckConfig(Table{"config", *bank_.config});
+// The column positions the rules read, looked up once per table.
+struct ColumnIndex {
+    const std::vector<db::Column>* columns = nullptr;
+    std::optional<std::size_t> Find(std::string_view name) const {
+        for (std::size_t i = 0; i < columns->size(); ++i) {
+            if (SameIgnoringAsciiCase((*columns)[i].name, name))
+                return i;
         }
-        if (!bank_.shiti) {
-            Add("shiti", "", "the table shiti is missing",
-                "add a table shiti with the columns id, type, title, item1 to item4, picture, "
-                "answer and explainid");
-        } else {
-            CheckQuestions(Table{"shiti", *bank_.shiti}, profile);
-        }
-        return std::move(findings_);
+        return std::nullopt;
     }
+};
 
-  private:
+// An id seen in the question table: its value and its 0-based row.
+struct SeenId {
+    std::int64_t id = 0;
+    std::uint32_t row = 0;
+};
+
+struct TypeIds {
+    std::int64_t drawn = 0;  // rows the paper query selects for this type
+    std::int64_t small = 0;  // of which with an id below kLargestSeededId
+};
+
+}  // namespace
+
+struct BankLinter::State {
+    State(const LintOptions& lint_options, FindingSink finding_sink)
+        : options(lint_options), sink(std::move(finding_sink)) {}
+
+    LintOptions options;
+    FindingSink sink;
+
+    // config: only the first row matters to the program; the others are counted.
+    bool config_open = false;
+    std::vector<db::Column> config_columns;
+    std::size_t config_rows = 0;
+    db::Row config_first;
+    std::int32_t profile = 0;
+
+    // shiti
+    std::vector<db::Column> columns;
+    std::optional<std::size_t> id, type, title, answer, picture;
+    std::optional<std::size_t> items[4];
+    std::size_t rows = 0;
+    std::vector<SeenId> whole_ids;                        // ids that are whole numbers
+    std::map<std::string, std::uint32_t> fractional_ids;  // the rare others, by text
+    std::map<std::int64_t, TypeIds> types;                // as the paper query counts them
+    std::vector<std::pair<std::size_t, std::string>> gbk_columns;
+
     void Add(std::string table, std::string where, std::string what, std::string fix,
              FindingLevel level = FindingLevel::Problem) {
-        findings_.push_back(
-            {std::move(table), std::move(where), std::move(what), std::move(fix), level});
+        sink(Finding{std::move(table), std::move(where), std::move(what), std::move(fix), level});
     }
 
     // Columns the program reads by name; false when one is missing.
-    bool CheckColumnsPresent(const Table& table, const std::vector<std::string>& names) {
-        bool all = true;
+    void CheckColumnsPresent(const char* table, const std::vector<db::Column>& table_columns,
+                             const std::vector<std::string>& names) {
+        const ColumnIndex index{&table_columns};
         for (const std::string& name : names) {
-            if (!table.Column(name)) {
-                Add(table.name, "", "the column " + name + " is missing",
-                    "add the column " + name + " to the table " + table.name);
-                all = false;
+            if (!index.Find(name)) {
+                Add(table, "", "the column " + name + " is missing",
+                    "add the column " + name + " to the table " + table);
             }
         }
-        return all;
     }
 
-    void CheckColumnType(const Table& table, const char* name, bool integer_only) {
-        const auto index = table.Column(name);
+    void CheckColumnType(const char* name, bool integer_only) {
+        const auto index = ColumnIndex{&columns}.Find(name);
         if (!index)
             return;
-        const ColumnType type = table.data.columns[*index].type;
-        if (integer_only ? IsIntegerType(type) : IsNumericType(type))
+        const ColumnType column_type = columns[*index].type;
+        if (integer_only ? IsIntegerType(column_type) : IsNumericType(column_type))
             return;
-        Add(table.name, "",
-            std::string("the column ") + name + " is " + TypeName(type) + ", which the program " +
+        Add("shiti", "",
+            std::string("the column ") + name + " is " + TypeName(column_type) +
+                ", which the program " +
                 (integer_only ? "does not read as an integer" : "cannot use as a number"),
             std::string("make ") + name + " a Long Integer column");
     }
 
-    void CheckGbk(const Table& table, const db::Row& row, const std::string& where,
-                  const std::vector<std::string>& columns) {
-        for (const std::string& name : columns) {
-            const auto index = table.Column(name);
-            if (!index || *index >= row.size())
+    void CheckGbk(const char* table, const std::vector<db::Column>& table_columns,
+                  const db::Row& row, const std::string& where,
+                  const std::vector<std::string>& names) {
+        const ColumnIndex index{&table_columns};
+        for (const std::string& name : names) {
+            const auto at = index.Find(name);
+            if (!at || *at >= row.size())
                 continue;
-            const std::string text = TextOf(row[*index]);
-            const std::string bad = FirstNonGbk(text);
-            if (bad.empty())
-                continue;
-            Add(table.name, where, "the " + name + " text holds " + bad + ", which GBK cannot hold",
-                "replace that character with one GBK has");
+            CheckGbkText(table, where, name, row[*at]);
         }
     }
 
-    std::int32_t CheckConfig(const Table& table) {
-        CheckColumnsPresent(table, {"ksmode", "explaindate", "title"});
-        if (const auto index = table.Column("explaindate")) {
-            const ColumnType type = table.data.columns[*index].type;
-            if (type != ColumnType::DateTime) {
+    void CheckGbkText(const char* table, const std::string& where, const std::string& name,
+                      const db::Value& value) {
+        const std::string* text = std::get_if<std::string>(&value);
+        if (text == nullptr)
+            return;
+        const std::string bad = FirstNonGbk(*text);
+        if (bad.empty())
+            return;
+        Add(table, where, "the " + name + " text holds " + bad + ", which GBK cannot hold",
+            "replace that character with one GBK has");
+    }
+
+    void StartConfig(const std::vector<db::Column>& table_columns) {
+        config_open = true;
+        config_columns = table_columns;
+        CheckColumnsPresent("config", config_columns, {"ksmode", "explaindate", "title"});
+        if (const auto index = ColumnIndex{&config_columns}.Find("explaindate")) {
+            const ColumnType column_type = config_columns[*index].type;
+            if (column_type != ColumnType::DateTime) {
                 Add("config", "",
-                    std::string("the column explaindate is ") + TypeName(type) +
+                    std::string("the column explaindate is ") + TypeName(column_type) +
                         ", which the program does not read as a date",
                     "make explaindate a Date/Time column");
             }
         }
-        if (table.data.rows.empty()) {
+    }
+
+    void EndConfig() {
+        if (!config_open)
+            return;
+        config_open = false;
+        if (config_rows == 0) {
             Add("config", "", "the table has no row",
                 "add one row with ksmode, explaindate and title");
-            return 0;
+            return;
         }
-        if (table.data.rows.size() > 1) {
+        if (config_rows > 1) {
             Add("config", "",
-                "the table has " + std::to_string(table.data.rows.size()) +
+                "the table has " + std::to_string(config_rows) +
                     " rows; the program reads only the first",
                 "delete the other rows", FindingLevel::Note);
         }
-        const db::Row& row = table.data.rows.front();
-        CheckGbk(table, row, "row 1", {"ksmode", "title"});
-        const auto ksmode_index = table.Column("ksmode");
-        if (!ksmode_index)
-            return 0;
-        const std::string ksmode = TextOf(row[*ksmode_index]);
-        const std::int32_t profile = ProfileOf(ksmode);
+        CheckGbk("config", config_columns, config_first, "row 1", {"ksmode", "title"});
+        const auto ksmode_index = ColumnIndex{&config_columns}.Find("ksmode");
+        if (!ksmode_index || *ksmode_index >= config_first.size())
+            return;
+        const std::string ksmode = TextOf(config_first[*ksmode_index]);
+        profile = ProfileOf(ksmode);
         if (profile == 0) {
             Add("config", "row 1", "ksmode " + Quoted(ksmode) + " selects no exam profile",
                 "write km1 (100 questions in 45 minutes) or km4 (50 questions in 30 minutes), "
                 "in lower case");
         }
-        return profile;
     }
 
-    void CheckQuestions(const Table& table, std::int32_t profile) {
-        CheckColumnsPresent(table, {"id", "type", "title", "item1", "item2", "item3", "item4",
-                                    "picture", "answer", "explainid"});
-        CheckColumnType(table, "id", false);
-        CheckColumnType(table, "type", true);
-        CheckColumnType(table, "answer", true);
-        CheckColumnType(table, "explainid", true);
-        std::map<std::string, std::size_t> first_row_of_id;
-        std::map<std::int64_t, std::int64_t> count_of_type;
-        for (std::size_t r = 0; r < table.data.rows.size(); ++r) {
-            CheckQuestion(table, r, first_row_of_id, count_of_type);
-        }
-        for (const TypeDraw& draw : ProfileDraws(profile)) {
-            const std::int64_t have = count_of_type[draw.type];
-            if (have >= draw.count)
-                continue;
-            Add("shiti", "",
-                "only " + std::to_string(have) + " " + QuestionTypeName(draw.type) +
-                    " questions (type " + std::to_string(draw.type) + "), but the profile draws " +
-                    std::to_string(draw.count),
-                "add at least " + std::to_string(draw.count - have) + " more");
-        }
-    }
-
-    void CheckQuestion(const Table& table, std::size_t r,
-                       std::map<std::string, std::size_t>& first_row_of_id,
-                       std::map<std::int64_t, std::int64_t>& count_of_type) {
-        const db::Row& row = table.data.rows[r];
-        const auto value = [&table, &row](const char* name) -> const db::Value* {
-            const auto index = table.Column(name);
-            return index && *index < row.size() ? &row[*index] : nullptr;
+    void StartQuestions(const std::vector<db::Column>& table_columns) {
+        columns = table_columns;
+        CheckColumnsPresent("shiti", columns,
+                            {"id", "type", "title", "item1", "item2", "item3", "item4", "picture",
+                             "answer", "explainid"});
+        CheckColumnType("id", false);
+        CheckColumnType("type", true);
+        CheckColumnType("answer", true);
+        CheckColumnType("explainid", true);
+        const ColumnIndex index{&columns};
+        const auto numeric = [&](const char* name,
+                                 bool integer_only) -> std::optional<std::size_t> {
+            const auto at = index.Find(name);
+            if (!at)
+                return std::nullopt;
+            const ColumnType column_type = columns[*at].type;
+            return (integer_only ? IsIntegerType(column_type) : IsNumericType(column_type))
+                       ? at
+                       : std::nullopt;
         };
         // A column of the wrong kind has been reported once for the table already.
-        const auto integer_value = [&table, &value](const char* name) -> const db::Value* {
-            const auto index = table.Column(name);
-            return index && IsIntegerType(table.data.columns[*index].type) ? value(name) : nullptr;
-        };
+        id = numeric("id", false);
+        type = index.Find("type");
+        answer = numeric("answer", true);
+        title = index.Find("title");
+        picture = index.Find("picture");
+        for (int option = 0; option < 4; ++option)
+            items[option] = index.Find("item" + std::to_string(option + 1));
+        for (const char* name : {"title", "item1", "item2", "item3", "item4", "picture"}) {
+            if (const auto at = index.Find(name))
+                gbk_columns.emplace_back(*at, name);
+        }
+    }
+
+    const db::Value* Cell(const db::Row& row, const std::optional<std::size_t>& at) const {
+        return at && *at < row.size() ? &row[*at] : nullptr;
+    }
+
+    void QuestionRow(const db::Row& row) {
+        const std::size_t r = rows++;
         const std::string row_label = "row " + std::to_string(r + 1);
         std::string where = row_label;
 
-        const auto id_index = table.Column("id");
-        if (id_index && IsNumericType(table.data.columns[*id_index].type)) {
-            const db::Value& id = row[*id_index];
-            if (std::holds_alternative<db::Null>(id)) {
-                Add("shiti", where, "the id is empty",
-                    "give the question a positive whole number as its id");
-            } else {
-                const std::string text = db::ValueText(id, table.data.columns[*id_index].type);
-                where = "id " + text;
-                const auto integer = IntegerOf(id);
-                if (!integer || *integer <= 0) {
-                    Add("shiti", where, "the id " + text + " is not a positive whole number",
-                        "give the question a positive whole number as its id");
+        if (const db::Value* id_value = Cell(row, id)) {
+            where = CheckId(*id_value, r, row_label);
+        }
+
+        // The paper query selects on the stored value whatever the column's kind, as its
+        // WHERE compares: numerically, text only when all of it is a number.
+        std::optional<std::int64_t> drawn_type;
+        if (const db::Value* type_value = Cell(row, type)) {
+            drawn_type = DrawnType(*type_value, where);
+            if (drawn_type) {
+                TypeIds& seen = types[*drawn_type];
+                ++seen.drawn;
+                db::SqlNumber number;
+                const db::Value* id_value = Cell(row, id);
+                if (id_value == nullptr || !db::ValueNumber(*id_value, number) || number.null ||
+                    std::fabs(number.value) < kLargestSeededId) {
+                    ++seen.small;
                 }
-                const auto [first, inserted] = first_row_of_id.emplace(text, r);
-                if (!inserted) {
-                    where += " (" + row_label + ")";
+            }
+        }
+        std::optional<std::int64_t> question_type;
+        if (type && IsIntegerType(columns[*type].type)) {
+            if (const db::Value* type_value = Cell(row, type)) {
+                question_type = IntegerOf(*type_value);
+                if (std::holds_alternative<db::Null>(*type_value)) {
+                    Add("shiti", where, "the type is empty",
+                        "write 0 (true/false), 1 (single choice) or 2 (multiple choice)");
+                    question_type.reset();
+                } else if (!question_type || *question_type < 0 || *question_type > 2) {
                     Add("shiti", where,
-                        "the id " + text + " is also used by row " +
-                            std::to_string(first->second + 1),
-                        "give one of them an id no other question has");
+                        "the type " + db::ValueText(*type_value, ColumnType::Double) +
+                            " is not 0, 1 or 2, so no paper ever draws the question",
+                        "write 0 (true/false), 1 (single choice) or 2 (multiple choice)");
+                    question_type.reset();
                 }
             }
         }
 
-        // The paper query selects on the stored value whatever the column's kind.
-        if (const db::Value* type_value = value("type"); type_value && !integer_value("type")) {
-            if (const auto counted = IntegerOf(*type_value))
-                ++count_of_type[*counted];
-        }
-        std::optional<std::int64_t> type;
-        if (const db::Value* type_value = integer_value("type")) {
-            type = IntegerOf(*type_value);
-            if (std::holds_alternative<db::Null>(*type_value)) {
-                Add("shiti", where, "the type is empty",
-                    "write 0 (true/false), 1 (single choice) or 2 (multiple choice)");
-                type.reset();
-            } else if (!type || *type < 0 || *type > 2) {
-                Add("shiti", where,
-                    "the type " + db::ValueText(*type_value, ColumnType::Double) +
-                        " is not 0, 1 or 2, so no paper ever draws the question",
-                    "write 0 (true/false), 1 (single choice) or 2 (multiple choice)");
-                type.reset();
-            } else {
-                ++count_of_type[*type];
-            }
-        }
-
-        if (type) {
-            if (const db::Value* answer = integer_value("answer"))
-                CheckAnswer(where, *type, *answer);
-            CheckTexts(where, *type, value);
-        } else if (const db::Value* title = value("title")) {
-            if (IsBlank(TextOf(*title))) {
+        if (question_type) {
+            if (const db::Value* answer_value = Cell(row, answer))
+                CheckAnswer(where, *question_type, *answer_value);
+            CheckTexts(row, where, *question_type);
+        } else if (const db::Value* title_value = Cell(row, title)) {
+            if (IsBlank(TextOf(*title_value))) {
                 Add("shiti", where, "the question text is empty", "write the question in title");
             }
         }
-        if (const db::Value* picture = value("picture"))
-            CheckPicture(where, TextOf(*picture));
-        CheckGbk(table, row, where, {"title", "item1", "item2", "item3", "item4", "picture"});
+        if (const db::Value* picture_value = Cell(row, picture))
+            CheckPicture(where, TextOf(*picture_value));
+        for (const auto& [at, name] : gbk_columns) {
+            if (at < row.size())
+                CheckGbkText("shiti", where, name, row[at]);
+        }
     }
 
-    void CheckAnswer(const std::string& where, std::int64_t type, const db::Value& value) {
+    // The row's label from its id ("id 17"), after the id's own checks.
+    std::string CheckId(const db::Value& value, std::size_t r, const std::string& row_label) {
         if (std::holds_alternative<db::Null>(value)) {
-            Add("shiti", where, "the answer is empty, so the question can never be answered right",
+            Add("shiti", row_label, "the id is empty",
+                "give the question a positive whole number as its id");
+            return row_label;
+        }
+        const std::string text = db::ValueText(value, columns[*id].type);
+        const std::string where = "id " + text;
+        const auto integer = IntegerOf(value);
+        if (!integer || *integer <= 0) {
+            Add("shiti", where, "the id " + text + " is not a positive whole number",
+                "give the question a positive whole number as its id");
+        }
+        // Ids used twice are found once the whole table has been seen.
+        if (integer) {
+            whole_ids.push_back(SeenId{*integer, static_cast<std::uint32_t>(r)});
+        } else if (const auto [first, inserted] =
+                       fractional_ids.emplace(text, static_cast<std::uint32_t>(r));
+                   !inserted) {
+            Add("shiti", where + " (" + row_label + ")",
+                "the id " + text + " is also used by row " + std::to_string(first->second + 1),
+                "give one of them an id no other question has");
+        }
+        return where;
+    }
+
+    // The type under which the paper query selects the row, if any.
+    std::optional<std::int64_t> DrawnType(const db::Value& value, const std::string& where) {
+        if (const auto* integer = std::get_if<std::int64_t>(&value))
+            return *integer;
+        db::SqlNumber number;
+        if (!db::ValueNumber(value, number)) {
+            Add("shiti", where,
+                "the type " + Quoted(TextOf(value)) +
+                    " is not a number, so every paper query fails with 类型不匹配",
+                "write 0 (true/false), 1 (single choice) or 2 (multiple choice)");
+            return std::nullopt;
+        }
+        if (number.null || number.value != std::floor(number.value) ||
+            std::fabs(number.value) > 1e18) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(number.value);
+    }
+
+    void EndQuestions() {
+        ReportRepeatedIds();
+        for (const TypeDraw& draw : ProfileDraws(profile)) {
+            const TypeIds seen = types[draw.type];
+            if (seen.drawn < draw.count) {
+                Add("shiti", "",
+                    "only " + std::to_string(seen.drawn) + " " + QuestionTypeName(draw.type) +
+                        " questions (type " + std::to_string(draw.type) +
+                        "), but the profile draws " + std::to_string(draw.count),
+                    "add at least " + std::to_string(draw.count - seen.drawn) + " more");
+            }
+            if (seen.drawn > 0 && seen.small == 0) {
+                Add("shiti", "",
+                    "every " + std::string(QuestionTypeName(draw.type)) + " question (type " +
+                        std::to_string(draw.type) +
+                        ") has an id of 16777216 or more, where the random order loses the "
+                        "paper's seed: every paper draws the same " +
+                        QuestionTypeName(draw.type) + " questions in the same order",
+                    "renumber the questions with smaller ids, such as 1, 2, 3 and on");
+            }
+        }
+    }
+
+    void ReportRepeatedIds() {
+        std::vector<SeenId> ids = std::move(whole_ids);
+        whole_ids = {};
+        std::stable_sort(ids.begin(), ids.end(),
+                         [](const SeenId& a, const SeenId& b) { return a.id < b.id; });
+        std::vector<std::pair<SeenId, std::uint32_t>> repeated;  // with the first row
+        for (std::size_t i = 1; i < ids.size(); ++i) {
+            std::size_t first = i - 1;
+            while (i < ids.size() && ids[i].id == ids[first].id) {
+                repeated.emplace_back(ids[i], ids[first].row);
+                ++i;
+            }
+        }
+        std::sort(repeated.begin(), repeated.end(),
+                  [](const auto& a, const auto& b) { return a.first.row < b.first.row; });
+        for (const auto& [seen, first_row] : repeated) {
+            const std::string text = std::to_string(seen.id);
+            Add("shiti", "id " + text + " (row " + std::to_string(seen.row + 1) + ")",
+                "the id " + text + " is also used by row " + std::to_string(first_row + 1),
+                "give one of them an id no other question has");
+        }
+    }
+
+    void CheckAnswer(const std::string& where, std::int64_t question_type, const db::Value& value) {
+        if (std::holds_alternative<db::Null>(value)) {
+            // The program reads an empty answer as 0, which is also an unanswered question.
+            Add("shiti", where,
+                "the answer is empty, which the program reads as 0: the question counts as "
+                "right when it is left unanswered and wrong whenever it is answered",
                 "write the correct answer");
             return;
         }
-        const auto answer = IntegerOf(value);
+        const auto number = IntegerOf(value);
         const std::string text = db::ValueText(value, ColumnType::Double);
-        const std::string what =
-            "the answer " + text + " is not valid for a " + QuestionTypeName(type) + " question";
-        if (type == 0 && (answer != 1 && answer != 2)) {
+        const std::string what = "the answer " + text + " is not valid for a " +
+                                 QuestionTypeName(question_type) + " question";
+        if (question_type == 0 && (number != 1 && number != 2)) {
             Add("shiti", where, what, "write 1 (the first option, 正确) or 2 (the second, 错误)");
-        } else if (type == 1 && (!answer || *answer < 1 || *answer > 4)) {
+        } else if (question_type == 1 && (!number || *number < 1 || *number > 4)) {
             Add("shiti", where, what, "write 1 to 4 for option A to D");
-        } else if (type == 2) {
-            CheckMultipleAnswer(where, what, answer);
+        } else if (question_type == 2) {
+            CheckMultipleAnswer(where, what, number);
         }
     }
 
     // Users' answers list the ticked options' digits in ascending order, so a stored
     // answer in any other form can never match.
     void CheckMultipleAnswer(const std::string& where, const std::string& what,
-                             std::optional<std::int64_t> answer) {
-        const std::string digits = answer && *answer > 0 ? std::to_string(*answer) : "";
+                             std::optional<std::int64_t> number) {
+        const std::string digits = number && *number > 0 ? std::to_string(*number) : "";
         bool ascending = !digits.empty();
         bool in_range = !digits.empty();
         for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -399,31 +524,31 @@ class Linter {
         }
     }
 
-    template <typename ValueOf>
-    void CheckTexts(const std::string& where, std::int64_t type, const ValueOf& value) {
-        if (const db::Value* title = value("title"); title && IsBlank(TextOf(*title))) {
+    void CheckTexts(const db::Row& row, const std::string& where, std::int64_t question_type) {
+        if (const db::Value* title_value = Cell(row, title);
+            title_value && IsBlank(TextOf(*title_value))) {
             Add("shiti", where, "the question text is empty", "write the question in title");
         }
         // A true/false question shows only its first two options.
-        const int shown = type == 0 ? 2 : 4;
+        const int shown = question_type == 0 ? 2 : 4;
         for (int option = 1; option <= shown; ++option) {
-            const std::string name = "item" + std::to_string(option);
-            const db::Value* item = value(name.c_str());
+            const db::Value* item = Cell(row, items[option - 1]);
             if (item == nullptr || !IsBlank(TextOf(*item)))
                 continue;
+            const std::string name = "item" + std::to_string(option);
             Add("shiti", where,
                 "option " + std::to_string(option) + " (" + name + ") is empty but shown for a " +
-                    QuestionTypeName(type) + " question",
-                type == 0 ? "write the option's caption, such as 正确 or 错误"
-                          : "write the option's text");
+                    QuestionTypeName(question_type) + " question",
+                question_type == 0 ? "write the option's caption, such as 正确 or 错误"
+                                   : "write the option's text");
         }
     }
 
     void CheckPicture(const std::string& where, const std::string& name) {
-        if (name.empty() || !options_.picture_folder)
+        if (name.empty() || !options.picture_folder)
             return;
-        const PictureLookup lookup = FindPicture(*options_.picture_folder, name);
-        const std::string folder = options_.picture_folder->string();
+        const PictureLookup lookup = FindPicture(*options.picture_folder, name);
+        const std::string folder = options.picture_folder->string();
         switch (lookup.status) {
             case PictureStatus::Outside:
                 Add("shiti", where,
@@ -437,17 +562,14 @@ class Linter {
             case PictureStatus::FoundOtherCase:
                 Add("shiti", where,
                     "the picture " + Quoted(name) + " matches " +
-                        Quoted(lookup.path.lexically_relative(*options_.picture_folder).string()) +
+                        Quoted(lookup.path.lexically_relative(*options.picture_folder).string()) +
                         " only when letter case is ignored (the program accepts that)",
                     "rename the file or the entry so that they match exactly", FindingLevel::Note);
                 break;
             case PictureStatus::Found:
                 break;
         }
-        std::ifstream in(lookup.path, std::ios::binary);
-        char head[16] = {};
-        in.read(head, sizeof head);
-        const std::string bytes(head, static_cast<std::size_t>(in.gcount()));
+        const std::string bytes = PictureHead(lookup.path, 16);
         if (bytes.empty()) {
             Add("shiti", where, "the picture " + Quoted(name) + " is empty or unreadable",
                 "replace it with a JPEG, BMP or GIF picture");
@@ -468,13 +590,47 @@ class Linter {
             Add("shiti", where, "the picture " + Quoted(name) + " " + size.what, size.fix);
         }
     }
-
-    const BankData& bank_;
-    const LintOptions& options_;
-    std::vector<Finding> findings_;
 };
 
-}  // namespace
+BankLinter::BankLinter(const LintOptions& options, FindingSink sink)
+    : state_(std::make_unique<State>(options, std::move(sink))) {}
+BankLinter::~BankLinter() = default;
+
+void BankLinter::ConfigMissing() {
+    state_->Add("config", "", "the table config is missing",
+                "add a table config with the columns ksmode, explaindate and title, and one row");
+}
+
+void BankLinter::ConfigColumns(const std::vector<db::Column>& columns) {
+    state_->StartConfig(columns);
+}
+
+void BankLinter::ConfigRow(const db::Row& row) {
+    if (state_->config_rows++ == 0)
+        state_->config_first = row;
+}
+
+void BankLinter::QuestionsMissing() {
+    state_->EndConfig();
+    state_->Add("shiti", "", "the table shiti is missing",
+                "add a table shiti with the columns id, type, title, item1 to item4, picture, "
+                "answer and explainid");
+}
+
+void BankLinter::QuestionColumns(const std::vector<db::Column>& columns) {
+    state_->EndConfig();
+    state_->StartQuestions(columns);
+}
+
+void BankLinter::QuestionRow(const db::Row& row) {
+    state_->QuestionRow(row);
+}
+
+void BankLinter::Finish() {
+    state_->EndConfig();
+    if (!state_->columns.empty())
+        state_->EndQuestions();
+}
 
 std::string FindingText(const Finding& finding) {
     std::string line = finding.level == FindingLevel::Note ? "note: " : "";
@@ -483,15 +639,6 @@ std::string FindingText(const Finding& finding) {
         line += " " + finding.where;
     line += ": " + finding.what + "; fix: " + finding.fix;
     return line;
-}
-
-std::vector<Finding> LintBank(const BankData& bank, const LintOptions& options) {
-    return Linter(bank, options).Run();
-}
-
-bool HasProblems(const std::vector<Finding>& findings) {
-    return std::any_of(findings.begin(), findings.end(),
-                       [](const Finding& f) { return f.level == FindingLevel::Problem; });
 }
 
 }  // namespace mx::tools

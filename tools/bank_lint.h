@@ -1,8 +1,11 @@
 #pragma once
 // The rules a question bank should follow for the exam program to show and score
 // every question as meant. Run by `check` on a bank file and by `build` on what it
-// is about to write.
+// is writing.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,17 +13,6 @@
 #include "db/value.h"
 
 namespace mx::tools {
-
-struct TableData {
-    std::vector<db::Column> columns;
-    std::vector<db::Row> rows;
-};
-
-// A table that is not there is nullopt.
-struct BankData {
-    std::optional<TableData> config;
-    std::optional<TableData> shiti;
-};
 
 enum class FindingLevel {
     Problem,  // the program would misbehave or show the question wrongly
@@ -43,8 +35,31 @@ struct LintOptions {
     std::optional<std::filesystem::path> picture_folder;
 };
 
-std::vector<Finding> LintBank(const BankData& bank, const LintOptions& options);
+// Where findings go, each as soon as it is known.
+using FindingSink = std::function<void(const Finding&)>;
 
-bool HasProblems(const std::vector<Finding>& findings);
+// The rules over rows that arrive one at a time, so that a bank of any size is checked
+// without holding its tables: config first (or ConfigMissing), then shiti (or
+// QuestionsMissing), then Finish. Findings about a row come with that row, except ids used
+// twice and the counts, which are known only at the end of the table.
+class BankLinter {
+  public:
+    BankLinter(const LintOptions& options, FindingSink sink);
+    ~BankLinter();
+    BankLinter(const BankLinter&) = delete;
+    BankLinter& operator=(const BankLinter&) = delete;
+
+    void ConfigMissing();
+    void ConfigColumns(const std::vector<db::Column>& columns);
+    void ConfigRow(const db::Row& row);
+    void QuestionsMissing();
+    void QuestionColumns(const std::vector<db::Column>& columns);
+    void QuestionRow(const db::Row& row);
+    void Finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace mx::tools

@@ -1,11 +1,14 @@
 #include "build_command.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "bank_schema.h"
 #include "core/ascii_case.h"
+#include "output_file.h"
 #include "progress.h"
 
 namespace mx::tools {
@@ -13,117 +16,158 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool ReadTableFile(const std::string& path, bool quiet, CsvFile& file, CsvError& error) {
-    std::error_code size_error;
-    const auto size = fs::file_size(path, size_error);
-    Progress progress("reading " + fs::path(path).filename().string(),
-                      size_error ? 0 : static_cast<std::size_t>(size), !quiet);
-    return ReadCsvFile(path, file, error, &Progress::Callback, &progress);
+std::vector<db::Column> ReadColumns(const std::vector<db::WriteColumn>& columns) {
+    std::vector<db::Column> read;
+    for (const db::WriteColumn& column : columns)
+        read.push_back({column.name, ReadTypeOf(column.type), 0});
+    return read;
 }
 
-TableData ReadView(const db::WriteTable& table) {
-    TableData data;
-    for (const db::WriteColumn& column : table.columns) {
-        data.columns.push_back({column.name, ReadTypeOf(column.type), 0});
-    }
-    data.rows.reserve(table.rows.size());
-    for (const auto& row : table.rows) {
-        db::Row converted;
-        converted.reserve(row.size());
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            converted.push_back(ReadValueOf(row[c], table.columns[c].type));
-        }
-        data.rows.push_back(std::move(converted));
-    }
-    return data;
+db::Row ReadRow(const std::vector<db::WriteValue>& row,
+                const std::vector<db::WriteColumn>& columns) {
+    db::Row converted;
+    converted.reserve(row.size());
+    for (std::size_t c = 0; c < row.size(); ++c)
+        converted.push_back(ReadValueOf(row[c], columns[c].type));
+    return converted;
 }
 
-std::string QuestionSummary(const db::WriteTable& shiti) {
-    std::size_t counts[3] = {0, 0, 0};
-    for (const auto& row : shiti.rows) {
-        if (const auto* type = std::get_if<std::int64_t>(&row[1]);
-            type && *type >= 0 && *type <= 2) {
-            ++counts[*type];
-        }
+// Questions of each type, for the summary.
+struct TypeCounts {
+    std::size_t total = 0;
+    std::array<std::size_t, 3> of_type{};
+
+    void Count(const std::vector<db::WriteValue>& row) {
+        ++total;
+        if (const auto* type = std::get_if<std::int64_t>(&row[1]); type && *type >= 0 && *type <= 2)
+            ++of_type[static_cast<std::size_t>(*type)];
     }
-    return std::to_string(shiti.rows.size()) +
-           (shiti.rows.size() == 1 ? " question (" : " questions (") + std::to_string(counts[0]) +
-           " true/false, " + std::to_string(counts[1]) + " single-choice, " +
-           std::to_string(counts[2]) + " multiple-choice)";
+    std::string Summary() const {
+        return std::to_string(total) + (total == 1 ? " question (" : " questions (") +
+               std::to_string(of_type[0]) + " true/false, " + std::to_string(of_type[1]) +
+               " single-choice, " + std::to_string(of_type[2]) + " multiple-choice)";
+    }
+};
+
+// The encoding is a guess made for each whole file: say which, so that a wrong one is
+// noticed before the bank is used.
+std::string EncodingNote(const std::string& path, bool was_gb18030) {
+    return path + ": read as " + (was_gb18030 ? "GB18030" : "UTF-8");
+}
+
+// Whether the bank may be written to `output`: "" when it may, else why not. A file
+// that is there must be an Access database (a bank being rebuilt), unless `force`:
+// a slip such as -o DIR/shiti.csv must not turn the questions into a bank.
+std::string OutputRefusal(const std::string& output, bool force) {
+    const fs::path path(output);
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    std::error_code error;
+    const fs::file_status folder_status = fs::status(folder, error);
+    if (!fs::exists(folder_status))
+        return "the folder " + folder.string() + " does not exist";
+    if (!fs::is_directory(folder_status))
+        return folder.string() + " is not a folder";
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status))
+        return "";
+    if (fs::is_directory(status))
+        return "it is a folder";
+    if (force)
+        return "";
+    std::ifstream in(path, std::ios::binary);
+    char head[20] = {};
+    in.read(head, sizeof head);
+    const std::string_view bytes(head, static_cast<std::size_t>(in.gcount()));
+    const bool access =
+        bytes.size() == sizeof head && bytes.substr(0, 4) == std::string_view("\0\1\0\0", 4) &&
+        (bytes.substr(4, 15) == "Standard Jet DB" || bytes.substr(4, 15) == "Standard ACE DB");
+    if (access)
+        return "";
+    return "it exists and is not an Access database (give --force to replace it)";
 }
 
 }  // namespace
 
-bool TableFromCsv(const CsvFile& file, const char* table_name,
-                  const std::vector<db::WriteColumn>& columns, db::WriteTable& table,
-                  CsvError& error, std::vector<std::string>& warnings) {
-    const std::string name = fs::path(file.path).filename().string();
-    if (file.records.empty()) {
-        error = {file.path, 0, "the file is empty; it needs a header row naming the columns"};
-        return false;
-    }
-    const CsvRecord& header = file.records.front();
+bool CsvColumns::FromHeader(const CsvRecord& header, const std::string& file_name, CsvError& error,
+                            std::vector<std::string>& warnings) {
+    field_count_ = header.fields.size();
     // Where each of the table's columns is in the file.
-    std::vector<std::size_t> source(columns.size(), header.fields.size());
+    source_.assign(columns_.size(), field_count_);
     for (std::size_t f = 0; f < header.fields.size(); ++f) {
         const std::string& heading = header.fields[f].text;
         bool known = false;
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (!SameIgnoringAsciiCase(heading, columns[c].name))
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (!SameIgnoringAsciiCase(heading, columns_[c].name))
                 continue;
             known = true;
-            if (source[c] != header.fields.size()) {
-                error = {file.path, header.line,
+            if (source_[c] != field_count_) {
+                error = {path_, header.line,
                          "column " + std::to_string(f + 1) + " (" + heading +
                              "): the column is named twice in the header"};
                 return false;
             }
-            source[c] = f;
+            source_[c] = f;
         }
         if (!known) {
-            warnings.push_back(name + ":" + std::to_string(header.line) + ": column " +
+            warnings.push_back(file_name + ":" + std::to_string(header.line) + ": column " +
                                std::to_string(f + 1) + " (" + heading +
-                               ") is not a column of the table " + table_name + " and is left out");
+                               ") is not a column of the table " + table_name_ +
+                               " and is left out");
         }
     }
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (source[c] == header.fields.size()) {
-            error = {file.path, header.line,
-                     "the header has no column " + columns[c].name + " (the table " + table_name +
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        if (source_[c] == field_count_) {
+            error = {path_, header.line,
+                     "the header has no column " + columns_[c].name + " (the table " + table_name_ +
                          " needs it)"};
             return false;
         }
     }
-
-    db::WriteTable result{table_name, columns, {}};
-    result.rows.reserve(file.records.size() - 1);
-    for (std::size_t r = 1; r < file.records.size(); ++r) {
-        const CsvRecord& record = file.records[r];
-        if (record.fields.size() != header.fields.size()) {
-            error = {file.path, record.line,
-                     "the row has " + std::to_string(record.fields.size()) +
-                         " fields, but the header has " + std::to_string(header.fields.size())};
-            return false;
-        }
-        std::vector<db::WriteValue> row(columns.size());
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const CsvField& field = record.fields[source[c]];
-            std::string message;
-            if (!ParseField(columns[c], field.text, row[c], message)) {
-                error = {file.path, field.line,
-                         "column " + std::to_string(source[c] + 1) + " (" + columns[c].name +
-                             "): " + message};
-                return false;
-            }
-        }
-        result.rows.push_back(std::move(row));
-    }
-    table = std::move(result);
     return true;
 }
 
-BankData BankFromTables(const db::WriteTable& config, const db::WriteTable& shiti) {
-    return BankData{ReadView(config), ReadView(shiti)};
+bool CsvColumns::Row(const CsvRecord& record, std::vector<db::WriteValue>& row,
+                     CsvError& error) const {
+    if (record.fields.size() != field_count_) {
+        error = {path_, record.line,
+                 "the row has " + std::to_string(record.fields.size()) +
+                     " fields, but the header has " + std::to_string(field_count_)};
+        return false;
+    }
+    row.assign(columns_.size(), db::WriteValue{});
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const CsvField& field = record.fields[source_[c]];
+        std::string message;
+        if (!ParseField(columns_[c], field.text, row[c], message)) {
+            error = {path_, field.line,
+                     "column " + std::to_string(source_[c] + 1) + " (" + columns_[c].name +
+                         "): " + message};
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TableFromCsv(const CsvFile& file, const char* table_name,
+                  const std::vector<db::WriteColumn>& columns, db::WriteTable& table,
+                  CsvError& error, std::vector<std::string>& warnings) {
+    if (file.records.empty()) {
+        error = {file.path, 0, "the file is empty; it needs a header row naming the columns"};
+        return false;
+    }
+    CsvColumns mapping(file.path, table_name, columns);
+    if (!mapping.FromHeader(file.records.front(), fs::path(file.path).filename().string(), error,
+                            warnings)) {
+        return false;
+    }
+    db::WriteTable result{table_name, columns, {}};
+    result.rows.reserve(file.records.size() - 1);
+    for (std::size_t r = 1; r < file.records.size(); ++r) {
+        if (!mapping.Row(file.records[r], result.rows.emplace_back(), error))
+            return false;
+    }
+    table = std::move(result);
+    return true;
 }
 
 int RunBuild(const BuildOptions& options) {
@@ -134,56 +178,114 @@ int RunBuild(const BuildOptions& options) {
         options.shiti_path.empty() ? (directory / "shiti.csv").string() : options.shiti_path;
     const fs::path pictures =
         options.pictures.empty() ? directory / "picture" : fs::path(options.pictures);
+    const auto refuse = [](const std::string& message) {
+        std::fprintf(stderr, "mockexam-bank build: %s\n", message.c_str());
+        return 2;
+    };
+    const auto cannot_write = [&](const std::string& why) {
+        return refuse("cannot write " + options.output + ": " + why);
+    };
 
+    // The config table is one row: read whole. The questions are read, checked and
+    // written a row at a time, so that a bank of any size is built in little memory.
+    std::vector<std::string> encodings;
     std::vector<std::string> warnings;
     db::WriteTable config;
-    db::WriteTable shiti;
-    CsvFile file;
     CsvError error;
-    if (!ReadTableFile(config_path, options.quiet, file, error) ||
-        !TableFromCsv(file, kConfigTable, ConfigColumns(), config, error, warnings) ||
-        !ReadTableFile(shiti_path, options.quiet, file, error) ||
-        !TableFromCsv(file, kQuestionTable, QuestionColumns(), shiti, error, warnings)) {
-        std::fprintf(stderr, "mockexam-bank build: %s\n", ErrorText(error).c_str());
-        return 2;
+    {
+        CsvFile file;
+        if (!ReadCsvFile(config_path, file, error) ||
+            !TableFromCsv(file, kConfigTable, ConfigColumns(), config, error, warnings)) {
+            return refuse(ErrorText(error));
+        }
+        encodings.push_back(EncodingNote(file.path, file.was_gb18030));
     }
-
-    file = CsvFile{};  // the rows live on in the tables; the text is no longer needed
+    CsvText shiti_text;
+    if (!DecodeCsvFile(shiti_path, shiti_text, error))
+        return refuse(ErrorText(error));
+    encodings.push_back(EncodingNote(shiti_path, shiti_text.was_gb18030));
+    if (shiti_text.utf8.empty()) {
+        return refuse(ErrorText(
+            {shiti_path, 0, "the file is empty; it needs a header row naming the columns"}));
+    }
+    if (const std::string refusal = OutputRefusal(options.output, options.force);
+        !refusal.empty()) {
+        return cannot_write(refusal);
+    }
 
     // Wrong questions are stored as written: the bank's author may be mid-edit, and
     // `check` reports them again later.
-    const std::vector<Finding> findings =
-        LintBank(BankFromTables(config, shiti), LintOptions{pictures});
-    if (!options.quiet) {
-        for (const std::string& warning : warnings) {
-            std::fprintf(stderr, "warning: %s\n", warning.c_str());
+    std::vector<Finding> findings;
+    BankLinter linter(LintOptions{pictures},
+                      [&findings](const Finding& finding) { findings.push_back(finding); });
+    linter.ConfigColumns(ReadColumns(config.columns));
+    for (const auto& row : config.rows)
+        linter.ConfigRow(ReadRow(row, config.columns));
+
+    db::Jet4Writer writer;
+    std::string write_error;
+    if (!writer.Start(options.output,
+                      {config, db::WriteTable{kQuestionTable, QuestionColumns(), {}}},
+                      write_error)) {
+        return cannot_write(write_error);
+    }
+    CsvColumns mapping(shiti_path, kQuestionTable, QuestionColumns());
+    bool header = true;
+    bool write_failed = false;
+    TypeCounts counts;
+    std::vector<db::WriteValue> row;
+    const auto take = [&](const CsvRecord& record, CsvError& record_error) {
+        if (header) {
+            header = false;
+            if (!mapping.FromHeader(record, fs::path(shiti_path).filename().string(), record_error,
+                                    warnings)) {
+                return false;
+            }
+            linter.QuestionColumns(ReadColumns(QuestionColumns()));
+            return true;
         }
+        if (!mapping.Row(record, row, record_error))
+            return false;
+        linter.QuestionRow(ReadRow(row, QuestionColumns()));
+        counts.Count(row);
+        if (!writer.AddRow(1, row, write_error)) {
+            write_failed = true;
+            return false;
+        }
+        return true;
+    };
+    Progress progress("building " + fs::path(options.output).filename().string(),
+                      shiti_text.utf8.size(), !options.quiet);
+    if (!ParseCsvRecords(shiti_text, take, error, &Progress::Callback, &progress))
+        return write_failed ? cannot_write(write_error) : refuse(ErrorText(error));
+    shiti_text = CsvText{};
+    linter.Finish();
+    if (!writer.Finish(write_error))
+        return cannot_write(write_error);
+    progress.Finish();
+
+    if (!options.quiet) {
+        for (const std::string& encoding : encodings)
+            std::fprintf(stderr, "%s\n", encoding.c_str());
+        for (const std::string& warning : warnings)
+            std::fprintf(stderr, "warning: %s\n", warning.c_str());
         for (const Finding& finding : findings) {
             const std::string text = FindingText(finding);
             std::fprintf(stderr, "%s%s\n",
                          finding.level == FindingLevel::Note ? "" : "warning: ", text.c_str());
         }
-    }
-
-    std::string write_error;
-    Progress progress("writing " + fs::path(options.output).filename().string(),
-                      shiti.rows.size() * 512, !options.quiet);
-    progress.Update(0);
-    if (!db::WriteJet4File(options.output, {config, shiti}, &write_error)) {
-        std::fprintf(stderr, "mockexam-bank build: cannot write %s: %s\n", options.output.c_str(),
-                     write_error.c_str());
-        return 2;
-    }
-    progress.Finish();
-    if (!options.quiet) {
         std::size_t problems = 0;
         for (const Finding& finding : findings) {
             if (finding.level == FindingLevel::Problem)
                 ++problems;
         }
-        std::printf("%s: %s, %zu warning%s\n", options.output.c_str(),
-                    QuestionSummary(shiti).c_str(), problems + warnings.size(),
-                    problems + warnings.size() == 1 ? "" : "s");
+        const std::size_t count = problems + warnings.size();
+        OutputStream out(stdout, "stdout");
+        out.Write(options.output + ": " + counts.Summary() + ", " + std::to_string(count) +
+                  (count == 1 ? " warning\n" : " warnings\n"));
+        // The bank is written, but whoever reads the summary must learn that it is cut.
+        if (!out.Close(write_error))
+            return refuse(write_error);
     }
     return 0;
 }

@@ -16,7 +16,29 @@ struct BuildOptions {
     std::string shiti_path;   // overrides directory/shiti.csv
     std::string pictures;     // overrides directory/picture
     std::string output;
-    bool quiet = false;  // no warnings, progress or summary
+    bool quiet = false;  // no encodings, warnings, progress or summary
+    bool force = false;  // replace an output file that is not an Access database
+};
+
+// A CSV file's header and records as rows of a table's columns.
+class CsvColumns {
+  public:
+    CsvColumns(std::string path, const char* table_name, std::vector<db::WriteColumn> columns)
+        : path_(std::move(path)), table_name_(table_name), columns_(std::move(columns)) {}
+
+    // Finds each column in the header; false with `error` when one is missing or named
+    // twice. Headings of no column are left out, with a note in `warnings`.
+    bool FromHeader(const CsvRecord& header, const std::string& file_name, CsvError& error,
+                    std::vector<std::string>& warnings);
+    // A record as a row of the columns; false with `error` when a field cannot be stored.
+    bool Row(const CsvRecord& record, std::vector<db::WriteValue>& row, CsvError& error) const;
+
+  private:
+    std::string path_;
+    const char* table_name_;
+    std::vector<db::WriteColumn> columns_;
+    std::vector<std::size_t> source_;  // the field of each column
+    std::size_t field_count_ = 0;
 };
 
 // The CSV file of one table as the bank's columns; false with `error` when something
@@ -24,9 +46,6 @@ struct BuildOptions {
 bool TableFromCsv(const CsvFile& file, const char* table_name,
                   const std::vector<db::WriteColumn>& columns, db::WriteTable& table,
                   CsvError& error, std::vector<std::string>& warnings);
-
-// The reader's view of tables about to be written, for the lint rules.
-BankData BankFromTables(const db::WriteTable& config, const db::WriteTable& shiti);
 
 // 0 written (perhaps with warnings), 2 refused; messages on stderr.
 int RunBuild(const BuildOptions& options);

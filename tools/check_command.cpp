@@ -5,25 +5,56 @@
 
 #include "bank_file.h"
 #include "bank_lint.h"
+#include "bank_schema.h"
+#include "output_file.h"
 
 namespace mx::tools {
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "mockexam-bank check: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
 
 int RunCheck(const std::string& file, const std::string& pictures) {
     db::Connection connection;
     std::string error;
-    BankData bank;
-    if (!OpenAccessFile(file, connection, error) || !ReadBank(connection, bank, error)) {
-        std::fprintf(stderr, "mockexam-bank check: %s\n", error.c_str());
-        return 2;
-    }
+    if (!OpenAccessFile(file, connection, error))
+        return Fail(error);
     // The program looks for pictures in the folder picture beside data.mdb.
     const std::filesystem::path folder =
         pictures.empty() ? std::filesystem::absolute(file).parent_path() / "picture"
                          : std::filesystem::path(pictures);
-    const std::vector<Finding> findings = LintBank(bank, LintOptions{folder});
-    for (const Finding& finding : findings)
-        std::printf("%s\n", FindingText(finding).c_str());
-    return HasProblems(findings) ? 1 : 0;
+    bool problems = false;
+    OutputStream out(stdout, "stdout");
+    BankLinter linter(LintOptions{folder}, [&](const Finding& finding) {
+        problems = problems || finding.level == FindingLevel::Problem;
+        out.Write(FindingText(finding) + "\n");
+    });
+    // Rows are checked as they are read: a bank of any size takes little memory.
+    for (const char* table : {kConfigTable, kQuestionTable}) {
+        const bool config = table == kConfigTable;
+        const std::optional<std::string> name = FindTable(connection, table);
+        const std::optional<std::vector<db::Column>> columns =
+            name ? connection.TableColumns(*name) : std::nullopt;
+        if (!columns) {
+            config ? linter.ConfigMissing() : linter.QuestionsMissing();
+            continue;
+        }
+        config ? linter.ConfigColumns(*columns) : linter.QuestionColumns(*columns);
+        const bool scanned = connection.Scan(
+            *name,
+            [&](const db::Row& row) { config ? linter.ConfigRow(row) : linter.QuestionRow(row); },
+            error);
+        if (!scanned)
+            return Fail("cannot read the table " + *name + ": " + error);
+    }
+    linter.Finish();
+    if (!out.Close(error))
+        return Fail(error);
+    return problems ? 1 : 0;
 }
 
 }  // namespace mx::tools

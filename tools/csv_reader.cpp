@@ -14,9 +14,12 @@ namespace mx::tools {
 namespace {
 
 struct ParseState {
-    CsvFile* file = nullptr;
+    const CsvRecordSink* sink = nullptr;
     CsvRecord record;
     int line = 1;
+    bool seen_record = false;
+    bool stopped = false;
+    CsvError error;
 };
 
 void OnField(void* data, std::size_t length, void* context) {
@@ -35,8 +38,9 @@ void OnRecordEnd(int, void* context) {
     // Spreadsheets like to leave rows of bare commas at the end; they hold nothing.
     const bool blank = std::all_of(state->record.fields.begin(), state->record.fields.end(),
                                    [](const CsvField& f) { return f.text.empty(); });
-    if (!blank || state->file->records.empty()) {
-        state->file->records.push_back(std::move(state->record));
+    if ((!blank || !state->seen_record) && !state->stopped) {
+        state->seen_record = true;
+        state->stopped = !(*state->sink)(state->record, state->error);
     }
     state->record = CsvRecord{};
 }
@@ -62,6 +66,46 @@ int FirstInvalidUtf8Line(const std::string& bytes) {
     return line;
 }
 
+// A line of a file that is not UTF-8 as a whole, but which is itself UTF-8 holding at
+// least this many characters beyond ASCII, shows the file mixes encodings: text in
+// GB18030 almost never reads as that many UTF-8 characters in a row of valid sequences.
+constexpr int kMixedLineCharacters = 3;
+
+// The first line that is UTF-8 with kMixedLineCharacters characters beyond ASCII, in a
+// file that is not UTF-8 as a whole; 0 when there is none.
+int FirstUtf8Line(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    int line = 1;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find('\n', at);
+        end = end == std::string::npos ? bytes.size() : end;
+        int wide = 0;
+        bool valid = true;
+        for (std::size_t i = at; i < end && valid;) {
+            const Utf8Sequence sequence = ReadUtf8Sequence(data + i, end - i);
+            valid = sequence.length != 0;
+            wide += sequence.length > 1 ? 1 : 0;
+            i += valid ? sequence.length : 0;
+        }
+        if (valid && wide >= kMixedLineCharacters)
+            return line;
+        ++line;
+        at = end + 1;
+    }
+    return 0;
+}
+
+// The bytes of the 1-based `line`, without its line break.
+std::string_view LineText(std::string_view bytes, int line) {
+    std::size_t at = 0;
+    for (int n = 1; n < line && at < bytes.size(); ++n) {
+        const std::size_t end = bytes.find('\n', at);
+        at = end == std::string_view::npos ? bytes.size() : end + 1;
+    }
+    return bytes.substr(at, bytes.substr(at).find('\n'));
+}
+
 }  // namespace
 
 std::string ErrorText(const CsvError& error) {
@@ -70,8 +114,7 @@ std::string ErrorText(const CsvError& error) {
     return error.path + ":" + std::to_string(error.line) + ": " + error.message;
 }
 
-bool ReadCsvFile(const std::string& path, CsvFile& file, CsvError& error, CsvProgress progress,
-                 void* progress_context) {
+bool DecodeCsvFile(const std::string& path, CsvText& text, CsvError& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = {path, 0, "cannot be opened"};
@@ -83,26 +126,43 @@ bool ReadCsvFile(const std::string& path, CsvFile& file, CsvError& error, CsvPro
         error = {path, 0, "cannot be read"};
         return false;
     }
-    return ParseCsvBytes(path, std::move(buffer).str(), file, error, progress, progress_context);
+    return DecodeCsvBytes(path, std::move(buffer).str(), text, error);
 }
 
-bool ParseCsvBytes(const std::string& path, std::string bytes, CsvFile& file, CsvError& error,
-                   CsvProgress progress, void* progress_context) {
-    CsvFile result;
+bool DecodeCsvBytes(const std::string& path, std::string bytes, CsvText& text, CsvError& error) {
+    CsvText result;
     result.path = path;
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.erase(0, 3);
     if (!IsValidUtf8(bytes)) {
+        // A line in each: decoding the file either way would turn half of its text into
+        // nonsense.
+        const int bad_line = FirstInvalidUtf8Line(bytes);
+        if (const int utf8_line = FirstUtf8Line(bytes);
+            utf8_line != 0 && Gb18030ToUtf8Strict(LineText(bytes, bad_line))) {
+            error = {path, bad_line,
+                     "this line is not UTF-8, but line " + std::to_string(utf8_line) +
+                         " is: the file mixes encodings (save the whole file as UTF-8)"};
+            return false;
+        }
         std::optional<std::string> converted = Gb18030ToUtf8Strict(bytes);
         if (!converted) {
-            error = {path, FirstInvalidUtf8Line(bytes),
+            error = {path, bad_line,
                      "the text is neither UTF-8 nor GB18030 (save the file as UTF-8)"};
             return false;
         }
         bytes = std::move(*converted);
         result.was_gb18030 = true;
     }
+    result.utf8 = std::move(bytes);
+    text = std::move(result);
+    return true;
+}
 
+bool ParseCsvRecords(const CsvText& text, const CsvRecordSink& sink, CsvError& error,
+                     CsvProgress progress, void* progress_context) {
+    const std::string& bytes = text.utf8;
+    const std::string& path = text.path;
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
         error = {path, 0, "out of memory"};
@@ -110,13 +170,13 @@ bool ParseCsvBytes(const std::string& path, std::string bytes, CsvFile& file, Cs
     }
     csv_set_space_func(&parser, NoSpace);
     ParseState state;
-    state.file = &result;
+    state.sink = &sink;
     // One line at a time, so that every field knows the line it ends on.
     std::size_t at = 0;
     std::size_t next_report = 1u << 20;
     int quote_line = 1;  // where the field that is still open began
     bool ok = true;
-    while (at < bytes.size()) {
+    while (at < bytes.size() && !state.stopped) {
         if (parser.quoted == 0)
             quote_line = state.line;
         std::size_t end = bytes.find('\n', at);
@@ -138,18 +198,54 @@ bool ParseCsvBytes(const std::string& path, std::string bytes, CsvFile& file, Cs
             next_report = at + (1u << 20);
         }
     }
-    if (ok && csv_fini(&parser, OnField, OnRecordEnd, &state) != 0) {
+    if (ok && !state.stopped && csv_fini(&parser, OnField, OnRecordEnd, &state) != 0) {
         error = {path, quote_line,
                  "malformed CSV: a quoted field is not closed before the end of the file"};
         ok = false;
     }
     csv_free(&parser);
+    if (ok && state.stopped) {
+        error = state.error;
+        ok = false;
+    }
     if (!ok)
         return false;
     if (progress != nullptr)
         progress(progress_context, bytes.size(), bytes.size());
+    return true;
+}
+
+namespace {
+
+bool CollectRecords(const CsvText& text, CsvFile& file, CsvError& error, CsvProgress progress,
+                    void* progress_context) {
+    CsvFile result;
+    result.path = text.path;
+    result.was_gb18030 = text.was_gb18030;
+    const auto keep = [&result](const CsvRecord& record, CsvError&) {
+        result.records.push_back(record);
+        return true;
+    };
+    if (!ParseCsvRecords(text, keep, error, progress, progress_context))
+        return false;
     file = std::move(result);
     return true;
+}
+
+}  // namespace
+
+bool ReadCsvFile(const std::string& path, CsvFile& file, CsvError& error, CsvProgress progress,
+                 void* progress_context) {
+    CsvText text;
+    return DecodeCsvFile(path, text, error) &&
+           CollectRecords(text, file, error, progress, progress_context);
+}
+
+bool ParseCsvBytes(const std::string& path, std::string bytes, CsvFile& file, CsvError& error,
+                   CsvProgress progress, void* progress_context) {
+    CsvText text;
+    return DecodeCsvBytes(path, std::move(bytes), text, error) &&
+           CollectRecords(text, file, error, progress, progress_context);
 }
 
 }  // namespace mx::tools

@@ -2,6 +2,7 @@
 // Reading the bank's CSV files: RFC 4180 through libcsv, UTF-8 with or without a BOM,
 // or GB18030 for files that are not valid UTF-8 (older banks were typed on Chinese
 // Windows). Every field remembers its line, so errors can point at it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,28 @@ std::string ErrorText(const CsvError& error);
 
 // Called now and then while a long file is read; `done` and `total` count bytes.
 using CsvProgress = void (*)(void* context, std::size_t done, std::size_t total);
+
+// A file's text decoded to UTF-8 (byte-order mark removed), ready for parsing.
+struct CsvText {
+    std::string path;
+    bool was_gb18030 = false;
+    std::string utf8;
+};
+
+// Reads the whole file and decides its encoding. False with `error` when it cannot be
+// read or is neither UTF-8 nor GB18030, or mixes the two.
+bool DecodeCsvFile(const std::string& path, CsvText& text, CsvError& error);
+// The same for bytes already in memory (`path` only names them in messages).
+bool DecodeCsvBytes(const std::string& path, std::string bytes, CsvText& text, CsvError& error);
+
+// Called with every record in turn, the header first; false stops the parse (with `error`
+// filled in by the callee). Records of nothing but empty fields after the header are skipped.
+using CsvRecordSink = std::function<bool(const CsvRecord& record, CsvError& error)>;
+
+// Parses `text` record by record, so that no more than one record is held at a time.
+// False with `error` for malformed CSV or when `sink` says so.
+bool ParseCsvRecords(const CsvText& text, const CsvRecordSink& sink, CsvError& error,
+                     CsvProgress progress = nullptr, void* progress_context = nullptr);
 
 // Reads and decodes the whole file. False with `error` filled on failure; `file` is
 // then left as it was.

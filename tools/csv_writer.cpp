@@ -3,19 +3,25 @@
 namespace mx::tools {
 
 std::string CsvQuoted(std::string_view field) {
+    std::string quoted;
+    AppendCsvField(quoted, field);
+    return quoted;
+}
+
+void AppendCsvField(std::string& record, std::string_view field) {
     const bool edges = !field.empty() && (field.front() == ' ' || field.front() == '\t' ||
                                           field.back() == ' ' || field.back() == '\t');
     if (!edges && field.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(field);
+        record.append(field);
+        return;
     }
-    std::string quoted = "\"";
+    record += '"';
     for (const char c : field) {
         if (c == '"')
-            quoted += '"';
-        quoted += c;
+            record += '"';
+        record += c;
     }
-    quoted += '"';
-    return quoted;
+    record += '"';
 }
 
 std::string CsvRecordText(const std::vector<std::string>& fields) {

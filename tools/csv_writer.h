@@ -8,6 +8,8 @@
 namespace mx::tools {
 
 std::string CsvQuoted(std::string_view field);
+// The field, quoted as needed, at the end of `record`.
+void AppendCsvField(std::string& record, std::string_view field);
 // One record, CRLF included.
 std::string CsvRecordText(const std::vector<std::string>& fields);
 

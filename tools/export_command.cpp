@@ -2,13 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <system_error>
 
 #include "bank_file.h"
 #include "bank_schema.h"
 #include "csv_writer.h"
+#include "output_file.h"
 
 namespace mx::tools {
 namespace {
@@ -20,33 +19,8 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// Beside the target first, then renamed, so an interrupted export leaves no half file.
-bool WriteFileAtomically(const fs::path& path, const std::string& text, std::string& error) {
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            error = "cannot write " + temporary.string();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code rename_error;
-    fs::rename(temporary, path, rename_error);
-    if (rename_error) {
-        error = "cannot write " + path.string() + ": " + rename_error.message();
-        fs::remove(temporary, rename_error);
-        return false;
-    }
-    return true;
-}
-
-void WarnUnreadable(const std::string& table, const TableData& data) {
-    for (const db::Column& column : data.columns) {
+void WarnUnreadable(const std::string& table, const std::vector<db::Column>& columns) {
+    for (const db::Column& column : columns) {
         if (column.type == db::ColumnType::Unreadable) {
             std::fprintf(stderr,
                          "warning: %s.%s has a type this reader cannot decode; its fields are "
@@ -56,21 +30,56 @@ void WarnUnreadable(const std::string& table, const TableData& data) {
     }
 }
 
+// The table as CSV into `out`, one row at a time as the scan delivers it.
+bool WriteTable(const db::Connection& connection, const std::string& table, OutputStream& out,
+                std::string& error) {
+    const std::optional<std::vector<db::Column>> columns = connection.TableColumns(table);
+    if (!columns) {
+        error = "cannot read the table " + table;
+        return false;
+    }
+    WarnUnreadable(table, *columns);
+    std::vector<std::string> fields;
+    for (const db::Column& column : *columns)
+        fields.push_back(column.name);
+    std::string record = CsvRecordText(fields);
+    out.Write(record);
+    const bool scanned = connection.Scan(
+        table,
+        [&](const db::Row& row) {
+            record.clear();
+            for (std::size_t c = 0; c < columns->size(); ++c) {
+                if (c > 0)
+                    record += ',';
+                if (c < row.size())
+                    AppendCsvField(record, ExportText(row[c], (*columns)[c].type));
+            }
+            record += "\r\n";
+            out.Write(record);
+        },
+        error);
+    if (!scanned)
+        error = "cannot read the table " + table + ": " + error;
+    return scanned;
+}
+
 }  // namespace
 
-std::string TableCsv(const TableData& table) {
-    std::vector<std::string> fields;
-    for (const db::Column& column : table.columns)
-        fields.push_back(column.name);
-    std::string text = CsvRecordText(fields);
-    for (const db::Row& row : table.rows) {
-        fields.clear();
-        for (std::size_t c = 0; c < table.columns.size(); ++c) {
-            fields.push_back(c < row.size() ? db::ValueText(row[c], table.columns[c].type) : "");
-        }
-        text += CsvRecordText(fields);
+std::string ExportText(const db::Value& value, db::ColumnType type) {
+    if (type != db::ColumnType::Binary && type != db::ColumnType::Ole)
+        return db::ValueText(value, type);
+    const auto* bytes = std::get_if<std::string>(&value);
+    if (bytes == nullptr)
+        return "";
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(bytes->size() * 2);
+    for (const char c : *bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0x0F];
     }
-    return text;
+    return hex;
 }
 
 int RunExport(const std::string& file, const std::string& table, const std::string& directory) {
@@ -94,26 +103,22 @@ int RunExport(const std::string& file, const std::string& table, const std::stri
         }
     }
 
-    std::vector<std::pair<fs::path, std::string>> outputs;
-    for (const auto& [wanted, found] : tables) {
-        const std::optional<TableData> data = ReadWholeTable(connection, found, error);
-        if (!data)
+    if (directory.empty()) {
+        OutputStream out(stdout, "stdout");
+        if (!WriteTable(connection, tables.front().second, out, error))
             return Fail(error);
-        WarnUnreadable(found, *data);
-        outputs.emplace_back(fs::path(directory) / (wanted + ".csv"), TableCsv(*data));
-    }
-
-    if (!table.empty() && directory.empty()) {
-        std::fwrite(outputs.front().second.data(), 1, outputs.front().second.size(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : Fail("cannot write to stdout");
+        return out.Close(error) ? 0 : Fail(error);
     }
     std::error_code made;
     fs::create_directories(directory, made);
     if (made)
         return Fail("cannot create " + directory + ": " + made.message());
-    for (const auto& [path, text] : outputs) {
-        if (!WriteFileAtomically(path, text, error))
+    for (const auto& [wanted, found] : tables) {
+        ReplacingFile out;
+        if (!out.Open(fs::path(directory) / (wanted + ".csv"), error) ||
+            !WriteTable(connection, found, out.Stream(), error) || !out.Commit(error)) {
             return Fail(error);
+        }
     }
     return 0;
 }

@@ -5,12 +5,15 @@
 #include <CLI/CLI.hpp>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "build_command.h"
 #include "check_command.h"
+#include "closest_name.h"
 #include "export_command.h"
 #include "paper_command.h"
 
@@ -30,11 +33,17 @@ int main(int argc, char** argv) {
     build_command->add_option("--shiti", build.shiti_path, "Read the questions from this CSV file");
     build_command->add_option("--pictures", build.pictures,
                               "Check pictures in this folder (default: DIR/picture)");
-    build_command->add_flag("-q,--quiet", build.quiet, "Print no warnings, progress or summary");
+    build_command->add_flag("-q,--quiet", build.quiet,
+                            "Print no encodings, warnings, progress or summary");
+    build_command->add_flag("--force", build.force,
+                            "Replace the output file even when it is not an Access database");
 
     std::string export_file, export_table, export_directory;
     CLI::App* export_command = app.add_subcommand(
-        "export", "Print TABLE as CSV, or write the bank's config.csv and shiti.csv to -o DIR.");
+        "export",
+        "Print TABLE as CSV, or write the bank's config.csv and shiti.csv to -o DIR. The CSV is "
+        "UTF-8; OLE and binary fields are written as hexadecimal digits, two a byte (like "
+        "mdb-export -b hex).");
     export_command->add_option("FILE", export_file, "An Access file (.mdb)")->required();
     export_command->add_option("TABLE", export_table, "The table to print");
     export_command->add_option("-o,--output", export_directory,
@@ -53,6 +62,20 @@ int main(int argc, char** argv) {
     paper_command->add_option("FILE", paper_file, "The bank (data.mdb)")->required();
     paper_command->add_option("--seeds", paper_seeds,
                               "Three fractions s1,s2,s3 (default: drawn as the program draws)");
+
+    if (argc > 1 && argv[1][0] != '-') {
+        const std::string name = argv[1];
+        std::vector<std::string> names;
+        for (const CLI::App* command : app.get_subcommands({}))
+            names.push_back(command->get_name());
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            std::fprintf(
+                stderr,
+                "mockexam-bank: unknown command \"%s\"; did you mean \"%s\"? (see --help)\n",
+                name.c_str(), mx::tools::ClosestName(name, names).c_str());
+            return 2;
+        }
+    }
 
     try {
         app.parse(argc, argv);

@@ -6,6 +6,7 @@
 #include "bank_file.h"
 #include "core/random_source.h"
 #include "db/record_set.h"
+#include "output_file.h"
 
 namespace mx::tools {
 namespace {
@@ -49,6 +50,8 @@ int RunPaper(const std::string& file, const std::optional<PaperSeeds>& given) {
     records.Bind(connection);
     if (!records.Open("select * from config", 1))
         return Fail(records.LastError());
+    if (records.RecordCount() == 0)
+        return Fail("the table config has no row, so the program draws no paper");
     std::string ksmode;
     records.ReadText("ksmode", ksmode);
     const std::int32_t profile = ProfileOf(ksmode);
@@ -65,11 +68,12 @@ int RunPaper(const std::string& file, const std::optional<PaperSeeds>& given) {
         seeds = DrawPaperSeeds(random);
     }
     const std::string sql = PaperSql(profile, seeds);
-    std::printf("%s\n", sql.c_str());
+    OutputStream out(stdout, "stdout");
+    out.Write(sql + "\n");
     if (!records.Open(sql, 1))
         return Fail(records.LastError());
 
-    std::printf("number\tid\ttype\tanswer\n");
+    out.Write("number\tid\ttype\tanswer\n");
     const std::int32_t count = records.RecordCount();
     for (std::int32_t position = 0; position < count; ++position) {
         records.Move(position);
@@ -79,9 +83,10 @@ int RunPaper(const std::string& file, const std::optional<PaperSeeds>& given) {
         records.ReadText("id", id);
         records.ReadInt("type", type);
         records.ReadInt("answer", answer);
-        std::printf("%d\t%s\t%d\t%d\n", position + 1, id.c_str(), type, answer);
+        out.Write(std::to_string(position + 1) + "\t" + id + "\t" + std::to_string(type) + "\t" +
+                  std::to_string(answer) + "\n");
     }
-    return std::fflush(stdout) == 0 ? 0 : Fail("cannot write to stdout");
+    return out.Close(error) ? 0 : Fail(error);
 }
 
 }  // namespace mx::tools

@@ -1,5 +1,11 @@
 #include "picture_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <system_error>
 
@@ -50,13 +56,21 @@ PictureLookup FindPicture(const std::filesystem::path& folder, std::string_view 
         lookup.status = PictureStatus::Outside;
         return lookup;
     }
+    // A file of exactly that name is what the program's lookup finds first; one stat
+    // tells (a bank may name tens of thousands of pictures).
+    std::string exact(name);
+    std::replace(exact.begin(), exact.end(), '\\', '/');
+    struct stat info {};
+    if (stat((folder / exact).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        lookup.status = PictureStatus::Found;
+        lookup.path = folder / exact;
+        return lookup;
+    }
     // The program's own lookup, so that check finds exactly what the exam shows.
     const std::optional<std::string> found = ResolvePicturePath(folder.string(), std::string(name));
     if (!found)
         return lookup;
     lookup.path = *found;
-    std::string exact(name);
-    std::replace(exact.begin(), exact.end(), '\\', '/');
     const bool same_spelling =
         (folder / exact).lexically_normal() == lookup.path.lexically_normal();
     lookup.status = same_spelling ? PictureStatus::Found : PictureStatus::FoundOtherCase;
@@ -86,6 +100,25 @@ PictureSizeProblem CheckPictureSize(const std::filesystem::path& path) {
                     "scale it down"};
     }
     return {};
+}
+
+std::string PictureHead(const std::filesystem::path& path, std::size_t size) {
+    std::string head(size, '\0');
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = read(fd, head.data() + done, size - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    close(fd);
+    head.resize(done);
+    return head;
 }
 
 }  // namespace mx::tools

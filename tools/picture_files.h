@@ -35,4 +35,7 @@ struct PictureSizeProblem {
 };
 PictureSizeProblem CheckPictureSize(const std::filesystem::path& path);
 
+// The file's first `size` bytes (fewer when it is shorter; none when it cannot be read).
+std::string PictureHead(const std::filesystem::path& path, std::size_t size);
+
 }  // namespace mx::tools

@@ -1,6 +1,7 @@
 // Conversions between the program's UTF-8 texts and the GBK bytes its rules count.
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -35,8 +36,9 @@ std::size_t SkipOneByte(const char*, std::size_t) {
     return 1;
 }
 
-// An iconv descriptor, opened per call: descriptors carry state and must not be shared
-// between threads, and opening one is cheap once the codec module is loaded.
+// An iconv descriptor. Descriptors carry state and must not be shared between threads, so
+// each thread keeps its own for each direction (see Convert), reset before every use:
+// opening one costs far more than a short text's conversion.
 class Converter {
   public:
     Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
@@ -56,6 +58,7 @@ class Converter {
                                    std::size_t (*skip)(const char*, std::size_t)) {
         if (!IsOpen())
             return std::nullopt;
+        iconv(handle_, nullptr, nullptr, nullptr, nullptr);  // the initial shift state
         constexpr auto kFailed = static_cast<std::size_t>(-1);
         // iconv's interface is not const-correct; it never writes through the input pointer.
         char* in = const_cast<char*>(input.data());
@@ -86,30 +89,43 @@ class Converter {
     iconv_t handle_;
 };
 
-std::optional<std::string> Convert(const char* to, const char* from, std::string_view input,
-                                   OnError on_error, std::string_view replacement,
+// The directions this file converts in, each with its own descriptor per thread.
+enum class Direction { kUtf8ToGbk, kGbkToUtf8, kGb18030ToUtf8 };
+
+std::optional<std::string> Convert(Direction direction, std::string_view input, OnError on_error,
+                                   std::string_view replacement,
                                    std::size_t (*skip)(const char*, std::size_t)) {
-    Converter converter(to, from);
+    // Every encoding here keeps ASCII as it is.
+    if (std::all_of(input.begin(), input.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::string(input);
+    }
+    thread_local Converter to_gbk("GBK", "UTF-8");
+    thread_local Converter from_gbk("UTF-8", "GBK");
+    thread_local Converter from_gb18030("UTF-8", "GB18030");
+    Converter& converter = direction == Direction::kUtf8ToGbk   ? to_gbk
+                           : direction == Direction::kGbkToUtf8 ? from_gbk
+                                                                : from_gb18030;
     return converter.Run(input, on_error, replacement, skip);
 }
 
 }  // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
-    return Convert("GBK", "UTF-8", utf8, OnError::kReplace, "?", SkipUtf8).value_or("");
+    return Convert(Direction::kUtf8ToGbk, utf8, OnError::kReplace, "?", SkipUtf8).value_or("");
 }
 
 std::string GbkToUtf8(std::string_view gbk) {
-    return Convert("UTF-8", "GBK", gbk, OnError::kReplace, "\xEF\xBF\xBD", SkipOneByte)
+    return Convert(Direction::kGbkToUtf8, gbk, OnError::kReplace, "\xEF\xBF\xBD", SkipOneByte)
         .value_or("");
 }
 
 std::optional<std::string> Utf8ToGbkStrict(std::string_view utf8) {
-    return Convert("GBK", "UTF-8", utf8, OnError::kFail, "", SkipUtf8);
+    return Convert(Direction::kUtf8ToGbk, utf8, OnError::kFail, "", SkipUtf8);
 }
 
 std::optional<std::string> Gb18030ToUtf8Strict(std::string_view bytes) {
-    return Convert("UTF-8", "GB18030", bytes, OnError::kFail, "", SkipOneByte);
+    return Convert(Direction::kGb18030ToUtf8, bytes, OnError::kFail, "", SkipOneByte);
 }
 
 bool IsValidUtf8(std::string_view bytes) {

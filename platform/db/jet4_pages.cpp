@@ -1,6 +1,10 @@
 #include "db/jet4_pages.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace mx::db::jet4 {
 namespace {
@@ -14,57 +18,94 @@ constexpr std::uint32_t kMemoSingleRow = 0x40000000u;
 constexpr std::size_t kMapRowBytes = 1 + 4 * kMapPagesPerRow;  // 69, the size Access uses
 constexpr std::size_t kChainPiece = kMaxRowOnPage - 4;         // data beside the next pointer
 
-std::size_t PageStart(std::uint32_t page) {
-    return std::size_t{page} * kPageSize;
-}
-
 // Where the lowest row of the page starts (the page end when it holds none).
-std::size_t RowsStart(const PageFile& file, std::uint32_t page) {
-    const std::size_t base = PageStart(page);
-    const std::size_t rows = GetU16(file.bytes, base + kRowCountAt);
-    return rows == 0 ? kPageSize : GetU16(file.bytes, base + kDataPageHeader + 2 * (rows - 1));
+std::size_t RowsStart(const std::string& page) {
+    const std::size_t rows = GetU16(page, kRowCountAt);
+    return rows == 0 ? kPageSize : GetU16(page, kDataPageHeader + 2 * (rows - 1));
 }
 
-bool TryAddRow(PageFile& file, std::uint32_t page, std::string_view row, std::uint32_t* pointer) {
-    const std::size_t base = PageStart(page);
-    const std::size_t rows = GetU16(file.bytes, base + kRowCountAt);
-    const std::size_t low = RowsStart(file, page);
+bool TryAddRow(PageFile& file, std::uint32_t page_number, std::string_view row,
+               std::uint32_t* pointer) {
+    std::string& page = file.Page(page_number);
+    const std::size_t rows = GetU16(page, kRowCountAt);
+    const std::size_t low = RowsStart(page);
     const std::size_t table_end = kDataPageHeader + 2 * (rows + 1);
     if (rows >= kMaxRowsPerPage || low < table_end + row.size()) {
         return false;
     }
     const std::size_t start = low - row.size();
-    std::copy(row.begin(), row.end(),
-              file.bytes.begin() + static_cast<std::ptrdiff_t>(base + start));
-    PutU16(file.bytes, base + kDataPageHeader + 2 * rows, static_cast<std::uint16_t>(start));
-    PutU16(file.bytes, base + kRowCountAt, static_cast<std::uint16_t>(rows + 1));
-    PutU16(file.bytes, base + kFreeSpaceAt, static_cast<std::uint16_t>(start - table_end));
-    *pointer = (page << 8) | static_cast<std::uint32_t>(rows);
+    std::copy(row.begin(), row.end(), page.begin() + static_cast<std::ptrdiff_t>(start));
+    PutU16(page, kDataPageHeader + 2 * rows, static_cast<std::uint16_t>(start));
+    PutU16(page, kRowCountAt, static_cast<std::uint16_t>(rows + 1));
+    PutU16(page, kFreeSpaceAt, static_cast<std::uint16_t>(start - table_end));
+    *pointer = (page_number << 8) | static_cast<std::uint32_t>(rows);
     return true;
 }
 
 }  // namespace
 
 std::uint32_t PageFile::AddPage(std::uint8_t type) {
-    const std::uint32_t page = Count();
-    bytes.resize(bytes.size() + kPageSize, '\0');
-    PutU8(bytes, PageStart(page), type);
-    PutU8(bytes, PageStart(page) + 1, 0x01);
+    const std::uint32_t page = count_++;
+    std::string& bytes = held_[page];
+    bytes.assign(kPageSize, '\0');
+    PutU8(bytes, 0, type);
+    PutU8(bytes, 1, 0x01);
     return page;
 }
 
 std::uint32_t PageFile::AddDataPage(std::uint32_t owner) {
     const std::uint32_t page = AddPage(kPageData);
-    PutU16(bytes, PageStart(page) + kFreeSpaceAt,
-           static_cast<std::uint16_t>(kPageSize - kDataPageHeader));
-    PutU32(bytes, PageStart(page) + kOwnerAt, owner);
+    PutU16(Page(page), kFreeSpaceAt, static_cast<std::uint16_t>(kPageSize - kDataPageHeader));
+    PutU32(Page(page), kOwnerAt, owner);
     return page;
 }
 
-std::size_t PageFile::RowOffset(std::uint32_t pointer) const {
-    const std::uint32_t page = pointer >> 8;
+std::string& PageFile::Page(std::uint32_t page) {
+    return held_.at(page);
+}
+
+std::size_t PageFile::RowOffset(std::uint32_t pointer) {
     const std::size_t row = pointer & 0xFFu;
-    return PageStart(page) + (GetU16(bytes, PageStart(page) + kDataPageHeader + 2 * row) & 0x1FFFu);
+    return GetU16(Page(pointer >> 8), kDataPageHeader + 2 * row) & 0x1FFFu;
+}
+
+bool PageFile::WriteOut(std::uint32_t first, const std::vector<std::uint32_t>& open,
+                        std::string& error) {
+    if (fd_ < 0)
+        return true;
+    for (auto it = held_.lower_bound(first); it != held_.end();) {
+        if (std::find(open.begin(), open.end(), it->first) != open.end()) {
+            ++it;
+            continue;
+        }
+        const off_t at = static_cast<off_t>(it->first) * static_cast<off_t>(kPageSize);
+        std::size_t done = 0;
+        while (done < kPageSize) {
+            const ssize_t wrote = pwrite(fd_, it->second.data() + done, kPageSize - done,
+                                         at + static_cast<off_t>(done));
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0) {
+                error = std::strerror(wrote < 0 ? errno : EIO);
+                return false;
+            }
+            done += static_cast<std::size_t>(wrote);
+        }
+        it = held_.erase(it);
+    }
+    return true;
+}
+
+std::string PageFile::TakeBytes() {
+    std::string bytes;
+    bytes.reserve(std::size_t{count_} * kPageSize);
+    for (auto& [page, held] : held_) {
+        bytes.resize(std::size_t{page} * kPageSize);
+        bytes += held;
+    }
+    held_.clear();
+    bytes.resize(std::size_t{count_} * kPageSize);
+    return bytes;
 }
 
 std::uint32_t RowPacker::Add(std::string_view row) {
@@ -117,7 +158,7 @@ std::string StoreLongValue(PageFile& file, RowPacker& lval, std::string_view dat
         pointers.push_back(i + 1 < pieces ? lval.AddAlone(row) : lval.Add(row));
     }
     for (std::size_t i = 0; i + 1 < pieces; ++i) {
-        PutU32(file.bytes, file.RowOffset(pointers[i]), pointers[i + 1]);
+        PutU32(file.Page(pointers[i] >> 8), file.RowOffset(pointers[i]), pointers[i + 1]);
     }
     AppendU32(field, static_cast<std::uint32_t>(data.size()));
     AppendU32(field, pointers.front());
@@ -146,8 +187,9 @@ std::string UsageMapRow(PageFile& file, const std::vector<std::uint32_t>& pages)
             bitmap_page = file.AddPage(kPageUsageBitmap);
             PutU32(row, 1 + 4 * std::size_t{index}, bitmap_page);
         }
-        const std::size_t at = PageStart(bitmap_page) + 4 + (page % kMapPageBits) / 8;
-        file.bytes[at] = static_cast<char>(file.bytes[at] | (1 << (page % 8)));
+        std::string& bitmap = file.Page(bitmap_page);
+        const std::size_t at = 4 + (page % kMapPageBits) / 8;
+        bitmap[at] = static_cast<char>(bitmap[at] | (1 << (page % 8)));
     }
     return row;
 }

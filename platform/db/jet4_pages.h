@@ -2,6 +2,7 @@
 // The page store of a Jet4 file being built: data pages packed with rows, long-value
 // (LVAL) pages for memo data, and the usage maps that tell readers which pages a table owns.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,15 +28,37 @@ inline constexpr std::uint8_t kPageData = 0x01;
 inline constexpr std::uint8_t kPageTableDef = 0x02;
 inline constexpr std::uint8_t kPageUsageBitmap = 0x05;
 
-struct PageFile {
-    std::string bytes;  // page n starts at n * kPageSize
+// The pages of the file being built. Pages are held in memory until written out: a
+// file with an output writes finished pages as it goes, so that a bank of any size
+// takes little memory; without one, every page is held until the end.
+class PageFile {
+  public:
+    PageFile() = default;
+    PageFile(const PageFile&) = delete;
+    PageFile& operator=(const PageFile&) = delete;
 
-    std::uint32_t Count() const { return static_cast<std::uint32_t>(bytes.size() / kPageSize); }
+    std::uint32_t Count() const { return count_; }
+    std::size_t Held() const { return held_.size(); }
     // A zeroed page whose first bytes are `type` and 0x01, as on every page but the header.
     std::uint32_t AddPage(std::uint8_t type);
     std::uint32_t AddDataPage(std::uint32_t owner);
-    // File offset of the row a (page << 8 | row) pointer names.
-    std::size_t RowOffset(std::uint32_t pointer) const;
+    // A page still held (every page not yet written out), kPageSize bytes.
+    std::string& Page(std::uint32_t page);
+    // The page of the row a (page << 8 | row) pointer names, and the row's offset in it.
+    std::size_t RowOffset(std::uint32_t pointer);
+
+    // From now on, finished pages may be written to `fd` at their place in the file.
+    void SetOutput(int fd) { fd_ = fd; }
+    // Writes out and forgets every held page numbered `first` or more, except `open`
+    // ones. False with `error` when a write fails; nothing happens without an output.
+    bool WriteOut(std::uint32_t first, const std::vector<std::uint32_t>& open, std::string& error);
+    // Without an output: the whole file, every page held until now.
+    std::string TakeBytes();
+
+  private:
+    std::map<std::uint32_t, std::string> held_;
+    std::uint32_t count_ = 0;
+    int fd_ = -1;
 };
 
 // Packs rows onto data pages of one owner, opening a new page when the current one is full.
@@ -53,6 +76,8 @@ class RowPacker {
     // Puts the row on a page of its own and keeps filling the current page afterwards.
     std::uint32_t AddAlone(std::string_view row);
     const std::vector<std::uint32_t>& pages() const { return pages_; }
+    // The page rows go to next; 0 before the first row.
+    std::uint32_t current() const { return current_; }
 
   private:
     PageFile& file_;

@@ -1,7 +1,11 @@
 #include "db/jet4_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <set>
 #include <system_error>
@@ -63,81 +67,10 @@ struct Built {
     TableSpec def;
     std::uint32_t definition_page = 0;
     std::uint32_t row_count = 0;
-    std::vector<std::uint32_t> data_pages;
 };
 
-bool EncodeRows(const TableSpec& def, const std::vector<std::vector<WriteValue>>& rows,
-                PageFile& file, RowPacker& data, RowPacker& lval, std::string& error) {
-    std::string row;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (!EncodeRow(def, rows[r], file, lval, row, error)) {
-            error = "table '" + def.name + "', row " + std::to_string(r + 1) + ": " + error;
-            return false;
-        }
-        data.Add(row);
-        if (file.Count() > kMaxPages) {
-            error = "database larger than 2 GB";
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string BuildFile(const std::vector<WriteTable>& tables, std::string& error) {
-    if (!CheckTableNames(tables, error)) {
-        return {};
-    }
-    std::vector<Built> built(tables.size() + 1);
-    if (!MakeTableSpec("MSysObjects", CatalogColumns(), true, built[0].def, error)) {
-        return {};
-    }
-    for (std::size_t t = 0; t < tables.size(); ++t) {
-        if (!MakeTableSpec(tables[t].name, DeclareColumns(tables[t].columns), false,
-                           built[t + 1].def, error)) {
-            return {};
-        }
-    }
-    PageFile file;
-    file.AddPage(0);
-    file.AddDataPage(0);  // kMapsPage
-    for (Built& table : built) {
-        table.definition_page = file.AddPage(kPageTableDef);
-    }
-    RowPacker lval(file, kLvalOwner);
-    std::vector<std::vector<WriteValue>> catalog;
-    catalog.push_back(CatalogRow(kCatalogPage, "MSysObjects", true));
-    for (std::size_t t = 0; t < tables.size(); ++t) {
-        catalog.push_back(CatalogRow(built[t + 1].definition_page, tables[t].name, false));
-    }
-    for (std::size_t t = 0; t < built.size(); ++t) {
-        Built& table = built[t];
-        const auto& rows = t == 0 ? catalog : tables[t - 1].rows;
-        RowPacker data(file, table.definition_page);
-        if (!EncodeRows(table.def, rows, file, data, lval, error)) {
-            return {};
-        }
-        table.row_count = static_cast<std::uint32_t>(rows.size());
-        table.data_pages = data.pages();
-    }
-    // Each table owns a usage map and a free-space map; the latter stays empty since
-    // readers only need it to exist.
-    RowPacker maps(file, 0, kMapsPage);
-    std::string page;
-    for (const Built& table : built) {
-        const std::uint32_t usage = maps.Add(UsageMapRow(file, table.data_pages));
-        const std::uint32_t free = maps.Add(UsageMapRow(file, {}));
-        if (!TableDefinitionPage(table.def, table.row_count, usage, free, page, error)) {
-            return {};
-        }
-        file.bytes.replace(std::size_t{table.definition_page} * kPageSize, kPageSize, page);
-    }
-    if (file.Count() > kMaxPages) {
-        error = "database larger than 2 GB";
-        return {};
-    }
-    WriteHeaderPage(file.bytes);
-    return std::move(file.bytes);
-}
+// Pages held before finished ones are written out: a few hundred kilobytes.
+constexpr std::size_t kHeldPages = 64;
 
 std::string TempNameBeside(const std::filesystem::path& target) {
     std::random_device seed;
@@ -147,48 +80,184 @@ std::string TempNameBeside(const std::filesystem::path& target) {
 
 }  // namespace
 
-std::string Jet4FileBytes(const std::vector<WriteTable>& tables, std::string* error) {
-    std::string message;
-    std::string bytes = BuildFile(tables, message);
-    if (bytes.empty() && error != nullptr) {
-        *error = message;
+struct Jet4Writer::State {
+    std::vector<Built> built;  // the catalog first, then the caller's tables
+    PageFile file;
+    std::unique_ptr<RowPacker> lval;
+    std::vector<std::unique_ptr<RowPacker>> data;  // one for each of `built`
+    std::uint32_t pinned = 0;                      // pages before this one are rewritten by Finish
+    std::string row;
+    std::string target;
+    std::string temp;
+    int fd = -1;
+    bool failed = false;
+
+    ~State() {
+        if (fd >= 0) {
+            close(fd);
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+        }
     }
-    return bytes;
+
+    bool Fail(std::string& error, const std::string& why) {
+        error = why;
+        failed = true;
+        return false;
+    }
+
+    // The header, map and definition pages, and the catalog, which names every table.
+    bool Begin(const std::vector<WriteTable>& tables, std::string& error) {
+        if (!CheckTableNames(tables, error))
+            return Fail(error, error);
+        built.resize(tables.size() + 1);
+        if (!MakeTableSpec("MSysObjects", CatalogColumns(), true, built[0].def, error))
+            return Fail(error, error);
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+            if (!MakeTableSpec(tables[t].name, DeclareColumns(tables[t].columns), false,
+                               built[t + 1].def, error)) {
+                return Fail(error, error);
+            }
+        }
+        file.AddPage(0);
+        file.AddDataPage(0);  // kMapsPage
+        for (Built& table : built)
+            table.definition_page = file.AddPage(kPageTableDef);
+        lval = std::make_unique<RowPacker>(file, kLvalOwner);
+        for (const Built& table : built)
+            data.push_back(std::make_unique<RowPacker>(file, table.definition_page));
+        pinned = file.Count();
+        if (!AddRow(0, CatalogRow(kCatalogPage, "MSysObjects", true), error))
+            return false;
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+            if (!AddRow(0, CatalogRow(built[t + 1].definition_page, tables[t].name, false), error))
+                return false;
+        }
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+            for (const auto& values : tables[t].rows) {
+                if (!AddRow(t + 1, values, error))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool AddRow(std::size_t table, const std::vector<WriteValue>& values, std::string& error) {
+        if (failed)
+            return Fail(error, "an earlier row failed");
+        Built& target_table = built.at(table);
+        if (!EncodeRow(target_table.def, values, file, *lval, row, error)) {
+            return Fail(error, "table '" + target_table.def.name + "', row " +
+                                   std::to_string(target_table.row_count + 1) + ": " + error);
+        }
+        data[table]->Add(row);
+        ++target_table.row_count;
+        if (file.Count() > kMaxPages)
+            return Fail(error, "database larger than 2 GB");
+        if (file.Held() > kHeldPages) {
+            // Only the pages rows still go to can change, besides the pinned ones.
+            std::vector<std::uint32_t> open{lval->current()};
+            for (const auto& packer : data)
+                open.push_back(packer->current());
+            std::string why;
+            if (!file.WriteOut(pinned, open, why))
+                return Fail(error, "cannot write " + temp + ": " + why);
+        }
+        return true;
+    }
+
+    // Usage maps, definition pages and the header, once every row is in.
+    bool End(std::string& error) {
+        if (failed)
+            return Fail(error, "an earlier row failed");
+        // Each table owns a usage map and a free-space map; the latter stays empty since
+        // readers only need it to exist.
+        RowPacker maps(file, 0, kMapsPage);
+        std::string page;
+        for (std::size_t t = 0; t < built.size(); ++t) {
+            const Built& table = built[t];
+            const std::uint32_t usage = maps.Add(UsageMapRow(file, data[t]->pages()));
+            const std::uint32_t free = maps.Add(UsageMapRow(file, {}));
+            if (!TableDefinitionPage(table.def, table.row_count, usage, free, page, error))
+                return Fail(error, error);
+            file.Page(table.definition_page) = page;
+        }
+        if (file.Count() > kMaxPages)
+            return Fail(error, "database larger than 2 GB");
+        WriteHeaderPage(file.Page(0));
+        return true;
+    }
+};
+
+Jet4Writer::Jet4Writer() : state_(std::make_unique<State>()) {}
+Jet4Writer::~Jet4Writer() = default;
+
+bool Jet4Writer::Start(const std::string& path, const std::vector<WriteTable>& tables,
+                       std::string& error) {
+    State& s = *state_;
+    s.target = path;
+    s.temp = TempNameBeside(std::filesystem::path(path));
+    s.fd = open(s.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (s.fd < 0)
+        return s.Fail(error, "cannot write " + s.temp + ": " + std::strerror(errno));
+    s.file.SetOutput(s.fd);
+    return s.Begin(tables, error);
+}
+
+bool Jet4Writer::AddRow(std::size_t table, const std::vector<WriteValue>& row, std::string& error) {
+    return state_->AddRow(table + 1, row, error);
+}
+
+bool Jet4Writer::Finish(std::string& error) {
+    State& s = *state_;
+    if (s.fd < 0)
+        return s.Fail(error, "the writer was not started");
+    std::string why;
+    if (!s.End(error))
+        return false;
+    if (!s.file.WriteOut(0, {}, why))
+        return s.Fail(error, "cannot write " + s.temp + ": " + why);
+    // The data must be on the disk before the name points at it.
+    const bool synced = fsync(s.fd) == 0;
+    const int sync_error = errno;
+    const bool closed = close(s.fd) == 0;
+    const int close_error = errno;
+    s.fd = -1;
+    std::error_code ignored;
+    if (!synced || !closed) {
+        std::filesystem::remove(s.temp, ignored);
+        return s.Fail(error, "cannot write " + s.temp + ": " +
+                                 std::strerror(!synced ? sync_error : close_error));
+    }
+    std::error_code renamed;
+    std::filesystem::rename(s.temp, s.target, renamed);
+    if (renamed) {
+        std::filesystem::remove(s.temp, ignored);
+        return s.Fail(error, "cannot replace " + s.target + ": " + renamed.message());
+    }
+    return true;
+}
+
+std::string Jet4FileBytes(const std::vector<WriteTable>& tables, std::string* error) {
+    Jet4Writer::State state;
+    std::string message;
+    if (!state.Begin(tables, message) || !state.End(message)) {
+        if (error != nullptr)
+            *error = message;
+        return {};
+    }
+    return state.file.TakeBytes();
 }
 
 bool WriteJet4File(const std::string& path, const std::vector<WriteTable>& tables,
                    std::string* error) {
+    Jet4Writer writer;
     std::string message;
-    const std::string bytes = BuildFile(tables, message);
-    auto fail = [&](const std::string& why) {
-        if (error != nullptr) {
-            *error = why;
-        }
-        return false;
-    };
-    if (bytes.empty()) {
-        return fail(message);
-    }
-    const std::filesystem::path target(path);
-    const std::string temp = TempNameBeside(target);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return fail("cannot write " + temp);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return fail("cannot replace " + path + ": " + ec.message());
-    }
-    return true;
+    if (writer.Start(path, tables, message) && writer.Finish(message))
+        return true;
+    if (error != nullptr)
+        *error = message;
+    return false;
 }
 
 }  // namespace mx::db

@@ -2,6 +2,7 @@
 // Writes Jet4 (.mdb) files that libmdb and mdb-export read: used by the bank tool
 // and by every test that needs a bank.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -36,5 +37,27 @@ std::string Jet4FileBytes(const std::vector<WriteTable>& tables, std::string* er
 // Writes to a temporary file beside `path` and renames it, so a failure leaves nothing.
 bool WriteJet4File(const std::string& path, const std::vector<WriteTable>& tables,
                    std::string* error = nullptr);
+
+// The same, a row at a time: pages go to the file as they fill, so that a bank of any
+// size is written in little memory. Start with the tables (their rows, if any, are
+// written first), add rows in any order, then Finish; a writer dropped before Finish
+// leaves nothing behind. Every call fails once one has failed.
+class Jet4Writer {
+  public:
+    Jet4Writer();
+    ~Jet4Writer();
+    Jet4Writer(const Jet4Writer&) = delete;
+    Jet4Writer& operator=(const Jet4Writer&) = delete;
+
+    bool Start(const std::string& path, const std::vector<WriteTable>& tables, std::string& error);
+    // A row of the `table`-th table given to Start.
+    bool AddRow(std::size_t table, const std::vector<WriteValue>& row, std::string& error);
+    bool Finish(std::string& error);
+
+    struct State;
+
+  private:
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace mx::db

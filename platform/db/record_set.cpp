@@ -56,6 +56,21 @@ std::vector<std::string> Connection::TableNames() const {
     return database_ ? database_->TableNames() : std::vector<std::string>{};
 }
 
+std::optional<std::vector<Column>> Connection::TableColumns(std::string_view table) const {
+    if (!database_)
+        return std::nullopt;
+    return database_->TableColumns(table);
+}
+
+bool Connection::Scan(std::string_view table, const std::function<void(const Row&)>& visit,
+                      std::string& error) const {
+    if (!database_) {
+        error = "数据库连接没有打开";
+        return false;
+    }
+    return database_->Scan(table, visit, error);
+}
+
 // ---- RecordSet ----
 
 struct RecordSet::Result {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,14 @@ class Connection {
 
     // Advanced use (tools): the tables of the open file, in catalog order.
     std::vector<std::string> TableNames() const;
+    // Advanced use (tools): a table's columns, its name matched without regard to case;
+    // nothing when the connection is closed or there is no such table.
+    std::optional<std::vector<Column>> TableColumns(std::string_view table) const;
+    // Advanced use (tools): every row of `table` in scan order, one at a time, so that a
+    // whole table never needs to be in memory. False with `error` (naming the file) when
+    // the connection is closed or the scan fails part-way.
+    bool Scan(std::string_view table, const std::function<void(const Row&)>& visit,
+              std::string& error) const;
 
   private:
     friend class RecordSet;

@@ -1,7 +1,11 @@
 // `mockexam-bank build`: what it stores, what it refuses and how it says so.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include "core/text_rules.h"
+#include "db/jet4_writer.h"
+#include "support/mdb_export.h"
 #include "tool_test_support.h"
 
 namespace mx::tools::test {
@@ -80,6 +84,11 @@ TEST(BuildEncodings, Utf8WithAndWithoutBomAndGb18030AgreeByte) {
         WriteFile(temp.path() / name / "shiti.csv", files.second);
         const ToolRun run = Build(temp.path() / name, temp / (name + ".mdb"));
         ASSERT_EQ(run.exit_code, 0) << run.err;
+        const std::string encoding = name == "gb18030" ? "GB18030" : "UTF-8";
+        EXPECT_TRUE(run.err.starts_with(
+            (temp.path() / name / "config.csv").string() + ": read as " + encoding + "\n" +
+            (temp.path() / name / "shiti.csv").string() + ": read as " + encoding + "\n"))
+            << run.err;
         const std::string bytes = ReadFile(temp / (name + ".mdb"));
         if (first.empty())
             first = bytes;
@@ -145,6 +154,11 @@ std::vector<BrokenInput> BrokenInputs() {
          "inside a field must be doubled, and a quoted field must end with a quote)"},
         {"NeitherUtf8NorGb18030", good_config, header + good_row + Row("2,0,\x81\x20,a,b,,,,1,0"),
          "shiti.csv:3: the text is neither UTF-8 nor GB18030 (save the file as UTF-8)"},
+        {"Utf8AndGb18030Mixed", good_config,
+         header + Row("1,0,中文题目,正确,错误,,,,1,0") +
+             Row(Utf8ToGbkStrict("2,0,中文题目,正确,错误,,,,1,0").value_or("")),
+         "shiti.csv:3: this line is not UTF-8, but line 2 is: the file mixes encodings (save the "
+         "whole file as UTF-8)"},
     };
 }
 
@@ -155,12 +169,13 @@ TEST_P(BuildRefuses, NamesFileLineAndColumnAndWritesNothing) {
     const TempDir temp;
     WriteFile(temp.path() / "config.csv", input.config);
     WriteFile(temp.path() / "shiti.csv", input.shiti);
-    WriteFile(temp.path() / "out.mdb", "an older bank");
+    ASSERT_TRUE(db::WriteJet4File(temp / "out.mdb", {db::WriteTable{"older", {{"n"}}, {}}}));
+    const std::string older = ReadFile(temp / "out.mdb");
     const ToolRun run = Build(temp.path(), temp / "out.mdb");
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.err, "mockexam-bank build: " + (temp.path() / input.message).string() + "\n");
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ReadFile(temp.path() / "out.mdb"), "an older bank");
+    EXPECT_EQ(ReadFile(temp.path() / "out.mdb"), older);
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 3);
 }
 
@@ -186,8 +201,9 @@ TEST(BuildWarns, StoresWrongQuestionsAsWritten) {
     WriteFile(temp.path() / "shiti.csv", shiti);
     const ToolRun run = Build(temp.path(), temp / "out.mdb");
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    const std::vector<std::string> lines = Lines(run.err);
-    ASSERT_EQ(lines.size(), 3u) << run.err;
+    std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 5u) << run.err;
+    lines.erase(lines.begin(), lines.begin() + 2);  // the encodings
     EXPECT_EQ(lines[0],
               "warning: config row 1: ksmode \"km9\" selects no exam profile; fix: write km1 (100 "
               "questions in 45 minutes) or km4 (50 questions in 30 minutes), in lower case");
@@ -213,9 +229,10 @@ TEST(BuildWarns, LeavesOutUnknownColumnsAndIsQuietWhenAsked) {
     WriteFile(temp.path() / "shiti.csv", QuestionsCsv(40, 60, 0));
     ToolRun run = Build(temp.path(), temp / "out.mdb");
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.err,
-              "warning: config.csv:1: column 4 (remark) is not a column of the table "
-              "config and is left out\n");
+    EXPECT_EQ(run.err, temp / "config.csv" + ": read as UTF-8\n" + temp / "shiti.csv" +
+                           ": read as UTF-8\n"
+                           "warning: config.csv:1: column 4 (remark) is not a column of the table "
+                           "config and is left out\n");
     const ToolRun config_out = RunBankTool({"export", temp / "out.mdb", "config"});
     EXPECT_EQ(config_out.out, "ksmode,explaindate,title\r\nkm1,,t\r\n");
 
@@ -232,8 +249,73 @@ TEST(BuildOptions, SharedQuestionsWithAnotherConfig) {
     const ToolRun run = RunBankTool(
         {"build", temp / "km4", "--shiti", temp / "questions.csv", "-o", temp / "km4.mdb"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, (temp.path() / "km4" / "config.csv").string() + ": read as UTF-8\n" +
+                           temp / "questions.csv" + ": read as UTF-8\n");
     EXPECT_EQ(RunBankTool({"check", temp / "km4.mdb"}).exit_code, 0);
+}
+
+// Only a bank is replaced without asking: -o DIR/shiti.csv must not eat the questions.
+TEST(BuildOutput, ReplacesABankButNoOtherFileUnlessForced) {
+    const TempDir temp;
+    WriteFile(temp.path() / "config.csv", ConfigCsv("km1"));
+    WriteFile(temp.path() / "shiti.csv", QuestionsCsv(40, 60, 0));
+    const std::string questions = ReadFile(temp / "shiti.csv");
+    const std::string refused = "mockexam-bank build: cannot write " + temp / "shiti.csv" +
+                                ": it exists and is not an Access database (give --force to "
+                                "replace it)";
+    ToolRun run = RunBankTool({"build", temp.path().string(), "-o", temp / "shiti.csv", "-q"});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, refused + "\n");
+    EXPECT_EQ(ReadFile(temp / "shiti.csv"), questions);
+
+    WriteFile(temp.path() / "empty.mdb", "");
+    run = RunBankTool({"build", temp.path().string(), "-o", temp / "empty.mdb", "-q"});
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+
+    run = RunBankTool({"build", temp.path().string(), "-o", temp / "data.mdb", "-q"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    run = RunBankTool({"build", temp.path().string(), "-o", temp / "data.mdb", "-q"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;  // a bank is rebuilt in place
+
+    WriteFile(temp.path() / "notes.txt", "notes");
+    run = RunBankTool({"build", temp.path().string(), "-o", temp / "notes.txt", "-q", "--force"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(ReadFile(temp / "notes.txt"), ReadFile(temp / "data.mdb"));
+
+    const std::vector<std::pair<std::string, std::string>> places = {
+        {(temp.path() / "missing" / "data.mdb").string(),
+         "the folder " + temp / "missing" + " does not exist"},
+        {temp.path().string(), "it is a folder"},
+    };
+    for (const auto& [output, why] : places) {
+        run = RunBankTool({"build", temp.path().string(), "-o", output, "-q", "--force"});
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(run.err, "mockexam-bank build: cannot write " + output + ": " + why + "\n");
+    }
+}
+
+// A bank that cannot be written whole is not written at all, and a summary that cannot be
+// printed is an error too.
+TEST(BuildOutput, WriteErrorsAreErrors) {
+    const TempDir temp;
+    WriteFile(temp.path() / "config.csv", ConfigCsv("km1"));
+    WriteFile(temp.path() / "shiti.csv", QuestionsCsv(400, 600, 0));
+    const ToolRun full = RunBankToolWithOutput(
+        {"build", temp.path().string(), "-o", temp / "data.mdb"}, "/dev/full");
+    EXPECT_EQ(full.exit_code, 2);
+    EXPECT_NE(full.err.find("mockexam-bank build: cannot write to stdout: No space left on device"),
+              std::string::npos)
+        << full.err;
+
+    // A file size limit stands in for a full disk: writes past it fail with EFBIG.
+    const mx::test::CommandResult limited = mx::test::RunCommand(
+        "trap '' XFSZ; ulimit -f 64; " + mx::test::ShellQuote(MOCKEXAM_BANK_TOOL) + " build " +
+        mx::test::ShellQuote(temp.path().string()) + " -q -o " +
+        mx::test::ShellQuote(temp / "limited.mdb") + " 2>&1");
+    EXPECT_TRUE(WIFEXITED(limited.status) && WEXITSTATUS(limited.status) == 2) << limited.out;
+    EXPECT_NE(limited.out.find("File too large"), std::string::npos) << limited.out;
+    for (const auto& entry : fs::directory_iterator(temp.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("limited")) << entry.path();
 }
 
 TEST(CommandLine, HelpOnEveryCommand) {
@@ -247,6 +329,17 @@ TEST(CommandLine, HelpOnEveryCommand) {
         const ToolRun run = RunBankTool(args);
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_NE(run.out.find("Usage"), std::string::npos) << run.out;
+    }
+}
+
+TEST(CommandLine, UnknownCommandNamesTheClosest) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"chek", "check"}, {"exprot", "export"}, {"biuld", "build"}, {"paper2", "paper"}};
+    for (const auto& [typed, closest] : cases) {
+        const ToolRun run = RunBankTool({typed, "x.mdb"});
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(run.err, "mockexam-bank: unknown command \"" + typed + "\"; did you mean \"" +
+                               closest + "\"? (see --help)\n");
     }
 }
 

@@ -225,8 +225,24 @@ std::vector<PlantedProblem> PlantedProblems() {
          "shiti id 106: the answer 0 is not valid for a multiple-choice question; fix: write the "
          "digits 1 to 4 of the right options in ascending order, such as 134"},
         {"AnswerEmpty", set(5, "answer", WriteValue{}),
-         "shiti id 6: the answer is empty, so the question can never be answered right; fix: "
-         "write the correct answer"},
+         "shiti id 6: the answer is empty, which the program reads as 0: the question counts as "
+         "right when it is left unanswered and wrong whenever it is answered; fix: write the "
+         "correct answer"},
+        {"TrueFalseIdsFromSixteenMillion",
+         [](Bank& b) {
+             for (std::size_t row = 0; row < 42; ++row)
+                 b.Cell(row, "id") = std::int64_t{16777216 + 2 * static_cast<std::int64_t>(row)};
+         },
+         "shiti: every true/false question (type 0) has an id of 16777216 or more, where the "
+         "random order loses the paper's seed: every paper draws the same true/false questions "
+         "in the same order; fix: renumber the questions with smaller ids, such as 1, 2, 3 and "
+         "on"},
+        {"OneSmallIdKeepsTheOrderRandom",
+         [](Bank& b) {
+             for (std::size_t row = 1; row < 42; ++row)
+                 b.Cell(row, "id") = std::int64_t{16777216 + static_cast<std::int64_t>(row)};
+         },
+         "", 0},
         {"QuestionTextEmpty", set(5, "title", WriteValue{}),
          "shiti id 6: the question text is empty; fix: write the question in title"},
         {"QuestionTextBlank", set(50, "title", std::string(" \xE3\x80\x80 ")),
@@ -367,6 +383,54 @@ TEST_P(CheckFinds, ThePlantedProblemExactlyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, CheckFinds, testing::ValuesIn(PlantedProblems()),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A type stored as text is counted as the paper query selects it: numerically, text
+// that is a number as that number; other text makes the query fail.
+TEST(CheckBank, TypeStoredAsTextCountsAsThePaperQueryReadsIt) {
+    const std::string column_line =
+        "shiti: the column type is Text, which the program does not read as an integer; fix: "
+        "make type a Long Integer column";
+    const std::vector<std::pair<std::function<void(Bank&)>, std::vector<std::string>>> cases = {
+        {[](Bank&) {}, {column_line}},
+        {[](Bank& b) { b.Cell(60, "type") = std::string(" 1 "); }, {column_line}},
+        {[](Bank& b) { b.Cell(3, "type") = std::string("0.0"); }, {column_line}},
+        {[](Bank& b) { b.Cell(3, "type") = std::string("判断"); },
+         {column_line,
+          "shiti id 4: the type \"判断\" is not a number, so every paper query fails with "
+          "类型不匹配; fix: write 0 (true/false), 1 (single choice) or 2 (multiple choice)"}},
+        {[](Bank& b) {
+             b.Cell(3, "type") = std::string("3");
+             b.Cell(4, "type") = WriteValue{};
+             b.Cell(5, "type") = WriteValue{};
+         },
+         {column_line,
+          "shiti: only 39 true/false questions (type 0), but the profile draws 40; fix: add at "
+          "least 1 more"}},
+    };
+    for (const auto& [plant, expected] : cases) {
+        const TempDir temp;
+        Bank bank;
+        Bank::Retype(bank.shiti, "type", db::WriteType::Text,
+                     [](const WriteValue& v) { return std::to_string(std::get<std::int64_t>(v)); });
+        plant(bank);
+        bank.Write(temp.path());
+        const ToolRun run = Check(temp.path());
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(Lines(run.out), expected);
+    }
+}
+
+// Findings cannot be lost on the way out.
+TEST(CheckBank, FullDiskIsAnError) {
+    const TempDir temp;
+    Bank bank;
+    for (std::size_t row = 0; row < bank.shiti.rows.size(); ++row)
+        bank.Cell(row, "picture") = std::string("missing.jpg");
+    bank.Write(temp.path());
+    const ToolRun run = RunBankToolWithOutput({"check", temp / "data.mdb"}, "/dev/full");
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, "mockexam-bank check: cannot write to stdout: No space left on device\n");
+}
 
 TEST(CheckBank, PictureFolderOption) {
     const TempDir temp;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/text_rules.h"
 #include "db/jet4_writer.h"
 #include "support/mdb_export.h"
 #include "tool_test_support.h"
@@ -18,6 +19,16 @@ std::string WithoutDashes(std::string text) {
     return text;
 }
 
+// The bytes written as hexadecimal digits, two a byte; "" when `hex` is not that.
+std::string FromHex(const std::string& hex) {
+    std::string bytes;
+    if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789ABCDEF") != std::string::npos)
+        return bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
 // Equal up to the ways the two programs are allowed to differ in form.
 bool SameValue(const std::string& ours, const std::string& theirs) {
     if (ours == theirs)
@@ -27,8 +38,11 @@ bool SameValue(const std::string& ours, const std::string& theirs) {
     if (ours.size() == 10 && ours + " 00:00:00" == theirs)
         return true;  // a date at midnight
     // libmdb 1.0.0 drops the fourth dash of a GUID and cannot print dates before 1900.
-    if (ours.starts_with('{') && WithoutDashes(ours) == WithoutDashes(theirs))
+    // With -b hex it also writes a GUID's text in hexadecimal; ours stays text.
+    if (ours.starts_with('{') && (WithoutDashes(ours) == WithoutDashes(theirs) ||
+                                  WithoutDashes(ours) == WithoutDashes(FromHex(theirs)))) {
         return true;
+    }
     if (theirs == "1900-01-00 00:00:00")
         return true;
     char* end_ours = nullptr;
@@ -55,8 +69,12 @@ TEST(ExportAgainstMdbExport, EveryTableOfTheRealFiles) {
             ++tables;
             const ToolRun ours = RunBankTool({"export", file, table});
             ASSERT_EQ(ours.exit_code, 0) << ours.err;
+            // OLE and binary data as hexadecimal digits: every export is text.
+            EXPECT_TRUE(IsValidUtf8(ours.out));
+            EXPECT_EQ(ours.out.find('\0'), std::string::npos);
             const auto our_rows = mx::test::ParseCsv(ours.out);
-            const auto their_rows = mx::test::ParseCsv(mx::test::RunMdbExport(file, table).csv);
+            const auto their_rows =
+                mx::test::ParseCsv(mx::test::RunMdbExport(file, table, "-b hex").csv);
             ASSERT_EQ(our_rows.size(), their_rows.size());
             for (std::size_t r = 0; r < our_rows.size(); ++r) {
                 ASSERT_EQ(our_rows[r].size(), their_rows[r].size()) << "row " << r;
@@ -106,6 +124,57 @@ TEST(ExportTable, EveryKindOfValueInItsTextForm) {
         RunBankTool({"export", temp / "misc.mdb", "Misc", "-o", temp / "out"});
     ASSERT_EQ(to_folder.exit_code, 0) << to_folder.err;
     EXPECT_EQ(ReadFile(temp.path() / "out" / "Misc.csv"), run.out);
+}
+
+// A table of OLE data, as mdb-export -b hex writes it: two upper-case digits a byte.
+TEST(ExportTable, OleDataAsHexDigits) {
+    const std::string file = (fs::path(MOCKEXAM_REALBANKS_DIR) / "jet4-test2V2003.mdb").string();
+    const ToolRun run = RunBankTool({"export", file, "MSP_PROJECTS"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto rows = mx::test::ParseCsv(run.out);
+    ASSERT_GE(rows.size(), 2u);
+    std::size_t column = 0;
+    while (column < rows[0].size() && rows[0][column].text != "RESERVED_BINARY_DATA")
+        ++column;
+    ASSERT_LT(column, rows[0].size());
+    const std::string& hex = rows[1][column].text;
+    EXPECT_TRUE(hex.starts_with("151C2D00020000000900100014001D00FFFFFFFF446F63756D656E74")) << hex;
+    EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(hex.size() % 2, 0u);
+
+    const ToolRun help = RunBankTool({"export", "--help"});
+    EXPECT_NE(help.out.find("hexadecimal"), std::string::npos) << help.out;
+}
+
+// Tables are read by name, never through SQL text: a reserved word is a name like any.
+TEST(ExportTable, TableNamedWithAReservedWord) {
+    const TempDir temp;
+    for (const std::string name : {"select", "from"}) {
+        SCOPED_TRACE(name);
+        db::WriteTable table{name, {{"x", db::WriteType::Long}}, {{std::int64_t{7}}}};
+        std::string error;
+        ASSERT_TRUE(db::WriteJet4File(temp / "reserved.mdb", {table}, &error)) << error;
+        const ToolRun run = RunBankTool({"export", temp / "reserved.mdb", name});
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.out, "x\r\n7\r\n");
+    }
+}
+
+// A full disk is an error, whether the table fits the output buffer or not.
+TEST(ExportTable, FullDiskIsAnError) {
+    const TempDir temp;
+    db::WriteTable table{"big", {{"x", db::WriteType::Long}, {"text", db::WriteType::Memo}}, {}};
+    for (int i = 0; i < 3000; ++i)
+        table.rows.push_back({std::int64_t{i}, std::string("第") + std::to_string(i) + "行"});
+    db::WriteTable small{"small", {{"x", db::WriteType::Long}}, {{std::int64_t{1}}}};
+    ASSERT_TRUE(db::WriteJet4File(temp / "big.mdb", {table, small}));
+    for (const char* name : {"big", "small"}) {
+        SCOPED_TRACE(name);
+        const ToolRun run = RunBankToolWithOutput({"export", temp / "big.mdb", name}, "/dev/full");
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(run.err,
+                  "mockexam-bank export: cannot write to stdout: No space left on device\n");
+    }
 }
 
 TEST(ExportTable, UnusableInputsSayWhyInOneLine) {

@@ -157,7 +157,12 @@ TEST(Paper, UnusableInputs) {
     const TempDir temp;
     WriteBank(temp.path() / "src", "km2", ScatteredBank(3, 3, 0));
     ASSERT_EQ(RunBankTool({"build", temp / "src", "-o", temp / "data.mdb", "-q"}).exit_code, 0);
+    WriteFile(temp.path() / "empty" / "config.csv", "ksmode,explaindate,title\n");
+    WriteFile(temp.path() / "empty" / "shiti.csv", QuestionsCsv(40, 60, 0));
+    ASSERT_EQ(RunBankTool({"build", temp / "empty", "-o", temp / "empty.mdb", "-q"}).exit_code, 0);
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"paper", temp / "empty.mdb"},
+         "mockexam-bank paper: the table config has no row, so the program draws no paper\n"},
         {{"paper", temp / "data.mdb"},
          "mockexam-bank paper: ksmode \"km2\" selects no exam profile, so the program draws no "
          "paper\n"},
@@ -173,6 +178,16 @@ TEST(Paper, UnusableInputs) {
         SCOPED_TRACE(args.back());
         ExpectRefusal(args, message);
     }
+}
+
+// Output that cannot be written is an error, not a cut paper with exit status 0.
+TEST(Paper, FullDiskIsAnError) {
+    const TempDir temp;
+    WriteBank(temp.path() / "src", "km1", ScatteredBank(40, 60, 0));
+    ASSERT_EQ(RunBankTool({"build", temp / "src", "-o", temp / "data.mdb", "-q"}).exit_code, 0);
+    const ToolRun run = RunBankToolWithOutput({"paper", temp / "data.mdb"}, "/dev/full");
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, "mockexam-bank paper: cannot write to stdout: No space left on device\n");
 }
 
 }  // namespace

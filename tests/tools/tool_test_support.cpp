@@ -43,8 +43,12 @@ std::string ReadFile(const fs::path& path) {
 }
 
 ToolRun RunBankTool(const std::vector<std::string>& args) {
+    return RunBankToolWithOutput(args, "");
+}
+
+ToolRun RunBankToolWithOutput(const std::vector<std::string>& args, const std::string& output) {
     const TempDir capture;
-    const std::string out_path = capture / "out";
+    const std::string out_path = output.empty() ? capture / "out" : output;
     const std::string err_path = capture / "err";
     std::vector<std::string> argv_text = {MOCKEXAM_BANK_TOOL};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
@@ -68,7 +72,8 @@ ToolRun RunBankTool(const std::vector<std::string>& args) {
         run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadFile(out_path);
+    if (output.empty())
+        run.out = ReadFile(out_path);
     run.err = ReadFile(err_path);
     return run;
 }

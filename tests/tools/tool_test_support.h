@@ -14,6 +14,8 @@ struct ToolRun {
 
 // Runs mockexam-bank with `args`, stdout and stderr captured separately.
 ToolRun RunBankTool(const std::vector<std::string>& args);
+// The same with stdout sent to the file `output` (such as /dev/full); `out` stays empty.
+ToolRun RunBankToolWithOutput(const std::vector<std::string>& args, const std::string& output);
 
 // Runs mockexam-bank with `args` and expects it to refuse: exit status 2, nothing on stdout
 // and one line on stderr, which is `message` unless that is empty.

@@ -46,13 +46,13 @@ TEST(Jet4WriterUsageMap, WiderSpreadsUseBitmapPages) {
     for (const std::uint32_t page : {first, second, third}) {
         ASSERT_GT(page, 0u);
         ASSERT_LT(page, file.Count());
-        EXPECT_EQ(file.bytes.substr(page * kPageSize, 4), std::string("\x05\x01\0\0", 4));
+        EXPECT_EQ(file.Page(page).substr(0, 4), std::string("\x05\x01\0\0", 4));
     }
     std::vector<std::uint32_t> marked;
     const std::uint32_t bitmap_pages[] = {first, second, third};
     for (std::uint32_t index = 0; index < 3; ++index) {
         for (std::uint32_t bit = 0; bit < kMapPageBits; ++bit) {
-            if (Bit(file.bytes, bitmap_pages[index] * kPageSize + 4, bit)) {
+            if (Bit(file.Page(bitmap_pages[index]), 4, bit)) {
                 marked.push_back(index * kMapPageBits + bit);
             }
         }
