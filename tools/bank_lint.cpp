@@ -214,6 +214,33 @@ class Linter {
         }
     }
 
+    // The optional explainbase: the program opens explainbase + "/tiku/<id>.html" in the
+    // browser, so it has to be a web address.
+    void CheckExplainBase(const Table& table, const db::Row& row) {
+        const auto index = table.Column("explainbase");
+        if (!index || *index >= row.size())
+            return;
+        const std::string base = TextOf(row[*index]);
+        if (base.empty())
+            return;
+        const std::string scheme = base.substr(0, base.find(':'));
+        const bool web =
+            base.find("://") == scheme.size() &&
+            (SameIgnoringAsciiCase(scheme, "http") || SameIgnoringAsciiCase(scheme, "https")) &&
+            base.size() > scheme.size() + 3;
+        if (!web) {
+            Add("config", "row 1",
+                "explainbase " + Quoted(base) +
+                    " is not an http or https address, so the explanation links lead nowhere",
+                "write the address of the site with the pages, such as "
+                "https://tiku.example.org (the program adds /tiku/<explainid>.html)");
+        } else if (base.back() == '/') {
+            Add("config", "row 1",
+                "explainbase " + Quoted(base) + " ends in /, so the addresses hold //tiku/",
+                "leave out the / at the end", FindingLevel::Note);
+        }
+    }
+
     std::int32_t CheckConfig(const Table& table) {
         CheckColumnsPresent(table, {"ksmode", "explaindate", "title"});
         if (const auto index = table.Column("explaindate")) {
@@ -238,6 +265,7 @@ class Linter {
         }
         const db::Row& row = table.data.rows.front();
         CheckGbk(table, row, "row 1", {"ksmode", "title"});
+        CheckExplainBase(table, row);
         const auto ksmode_index = table.Column("ksmode");
         if (!ksmode_index)
             return 0;

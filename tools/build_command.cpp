@@ -86,7 +86,14 @@ bool TableFromCsv(const CsvFile& file, const char* table_name,
                                ") is not a column of the table " + table_name + " and is left out");
         }
     }
+    // Optional columns that the file leaves out are left out of the table too.
+    std::vector<db::WriteColumn> kept;
+    std::vector<std::size_t> kept_source;
     for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (source[c] == header.fields.size() && IsOptionalColumn(columns[c].name))
+            continue;
+        kept.push_back(columns[c]);
+        kept_source.push_back(source[c]);
         if (source[c] == header.fields.size()) {
             error = {file.path, header.line,
                      "the header has no column " + columns[c].name + " (the table " + table_name +
@@ -95,7 +102,7 @@ bool TableFromCsv(const CsvFile& file, const char* table_name,
         }
     }
 
-    db::WriteTable result{table_name, columns, {}};
+    db::WriteTable result{table_name, kept, {}};
     result.rows.reserve(file.records.size() - 1);
     for (std::size_t r = 1; r < file.records.size(); ++r) {
         const CsvRecord& record = file.records[r];
@@ -105,13 +112,13 @@ bool TableFromCsv(const CsvFile& file, const char* table_name,
                          " fields, but the header has " + std::to_string(header.fields.size())};
             return false;
         }
-        std::vector<db::WriteValue> row(columns.size());
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const CsvField& field = record.fields[source[c]];
+        std::vector<db::WriteValue> row(kept.size());
+        for (std::size_t c = 0; c < kept.size(); ++c) {
+            const CsvField& field = record.fields[kept_source[c]];
             std::string message;
-            if (!ParseField(columns[c], field.text, row[c], message)) {
+            if (!ParseField(kept[c], field.text, row[c], message)) {
                 error = {file.path, field.line,
-                         "column " + std::to_string(source[c] + 1) + " (" + columns[c].name +
+                         "column " + std::to_string(kept_source[c] + 1) + " (" + kept[c].name +
                              "): " + message};
                 return false;
             }

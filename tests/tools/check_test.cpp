@@ -25,7 +25,8 @@ struct Bank {
                                                                  {"sub/b.gif", std::string(kGif)}};
 
     Bank() {
-        config.rows.push_back({std::string("km1"), 43831.0, std::string("模拟考试")});
+        config.rows.push_back({std::string("km1"), 43831.0, std::string("模拟考试"), WriteValue{}});
+        DropColumn(config, "explainbase");  // optional: most banks have none
         for (int i = 0; i < 107; ++i) {
             const std::int64_t type = i < 42 ? 0 : i < 104 ? 1 : 2;
             const std::int64_t answer = type == 0 ? 2 : type == 1 ? 4 : 124;
@@ -133,6 +134,12 @@ std::vector<PlantedProblem> PlantedProblems() {
         return [row, column, value](Bank& bank) { bank.Cell(row, column) = value; };
     };
     const auto nothing = [](Bank&) {};
+    const auto explainbase = [](WriteValue value) {
+        return [value](Bank& bank) {
+            bank.config.columns.push_back({"explainbase", db::WriteType::Text, 255});
+            bank.config.rows[0].push_back(value);
+        };
+    };
     const std::string any_type = "write 0 (true/false), 1 (single choice) or 2 (multiple choice)";
     return {
         {"MissingConfigTable", nothing,
@@ -164,6 +171,21 @@ std::vector<PlantedProblem> PlantedProblems() {
          },
          "config: the column explaindate is Text, which the program does not read as a date; "
          "fix: make explaindate a Date/Time column"},
+        {"ExplainBaseWeb", explainbase(std::string("https://tiku.school.example/pages")), "", 0},
+        {"ExplainBaseEmpty", explainbase(std::string("")), "", 0},
+        {"ExplainBaseNull", explainbase(WriteValue{}), "", 0},
+        {"ExplainBaseWithoutScheme", explainbase(std::string("tiku.school.example")),
+         "config row 1: explainbase \"tiku.school.example\" is not an http or https address, so "
+         "the explanation links lead nowhere; fix: write the address of the site with the pages, "
+         "such as https://tiku.example.org (the program adds /tiku/<explainid>.html)"},
+        {"ExplainBaseFolder", explainbase(std::string("C:\\tiku")),
+         "config row 1: explainbase \"C:\\tiku\" is not an http or https address, so the "
+         "explanation links lead nowhere; fix: write the address of the site with the pages, "
+         "such as https://tiku.example.org (the program adds /tiku/<explainid>.html)"},
+        {"ExplainBaseEndsInSlash", explainbase(std::string("http://tiku.school.example/")),
+         "note: config row 1: explainbase \"http://tiku.school.example/\" ends in /, so the "
+         "addresses hold //tiku/; fix: leave out the / at the end",
+         0},
         {"IdNotNumeric",
          [](Bank& b) {
              Bank::Retype(b.shiti, "id", db::WriteType::Text, [](const WriteValue& v) {
