@@ -82,7 +82,11 @@ echo "--- lintian:"
 cat "$work/lintian.log"
 if grep -q '^E: ' "$work/lintian.log"; then fail "lintian reports errors"; fi
 
-# --- postinst on the scratch root: its two places moved there ---
+# --- postinst on the scratch root: its two places, which must be the package's own, moved there ---
+posted_sample=$(sed -n 's/^sample_dir=//p' "$work/control/postinst")
+[ -f "$root$posted_sample/data.mdb" ] || fail "the postinst looks for the sample in $posted_sample"
+[ "$(sed -n 's/^bank_dir=//p' "$work/control/postinst")" = /var/lib/mockexam ] ||
+    fail "the postinst puts the bank elsewhere than the links point"
 sed -e "s|^bank_dir=.*|bank_dir=$root/var/lib/mockexam|" \
     -e "s|^sample_dir=.*|sample_dir=$root/usr/share/mockexam/sample|" \
     "$work/control/postinst" >"$work/postinst"
@@ -110,7 +114,7 @@ app_pid=
 # A teacher's bank and pictures survive an upgrade (postinst configure again).
 printf 'a teacher bank\n' >"$bank/data.mdb"
 printf 'a teacher picture\n' >"$bank/picture/own.png"
-first=$(ls "$sample/picture" | head -1)
+first=$(cd "$sample/picture" && find . -type f | sort | sed -n 1p)
 printf 'a teacher replaced this\n' >"$bank/picture/$first"
 cp -a "$bank" "$work/kept"
 sh "$work/postinst" configure || fail "postinst on an upgrade"
