@@ -1,10 +1,12 @@
 // `mockexam-bank check`: every rule finds its planted problem exactly once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "bank_schema.h"
 #include "db/jet4_writer.h"
+#include "support/mdb_export.h"
 #include "tool_test_support.h"
 
 namespace mx::tools::test {
@@ -105,6 +107,42 @@ TEST(CheckBank, SampleBanksPass) {
             {"check", temp / "data.mdb", "--pictures", (samples / "bank" / "picture").string()});
         EXPECT_EQ(run.exit_code, 0) << run.out;
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// The sample banks ship no explanation pages, so no question of theirs may offer one unless
+// the bank names a site of its own.
+TEST(CheckBank, SampleBanksOfferNoExplanationThatLeadsNowhere) {
+    const fs::path samples = fs::path(MOCKEXAM_SOURCE_DIR) / "samples";
+    for (const char* config : {"bank", "bank-km4"}) {
+        SCOPED_TRACE(config);
+        const TempDir temp;
+        ASSERT_EQ(
+            RunBankTool({"build", (samples / config).string(), "--shiti",
+                         (samples / "bank" / "shiti.csv").string(), "-o", temp / "data.mdb", "-q"})
+                .exit_code,
+            0);
+        const auto settings =
+            mx::test::ParseCsv(RunBankTool({"export", temp / "data.mdb", "config"}).out);
+        ASSERT_EQ(settings.size(), 2u);
+        bool own_site = false;
+        for (std::size_t c = 0; c < settings[0].size(); ++c) {
+            if (settings[0][c].text == "explainbase" && !settings[1][c].text.empty())
+                own_site = true;
+        }
+        if (own_site)
+            continue;
+        const auto rows =
+            mx::test::ParseCsv(RunBankTool({"export", temp / "data.mdb", "shiti"}).out);
+        ASSERT_GT(rows.size(), 1u);
+        const auto& header = rows[0];
+        const auto column = static_cast<std::size_t>(
+            std::find_if(header.begin(), header.end(),
+                         [](const mx::test::CsvCell& cell) { return cell.text == "explainid"; }) -
+            header.begin());
+        ASSERT_LT(column, header.size());
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            EXPECT_EQ(rows[r][column].text, "0") << "row " << r;
     }
 }
 
