@@ -58,10 +58,7 @@ run_command() {
 # 1. A fresh build places the sample and its pictures.
 run_command "$work/run1.log"
 cmp -s "$sample" "$app/data.mdb" || fail "the first build did not place the sample bank"
-for picture in "$tree"/samples/bank/picture/*; do
-    cmp -s "$picture" "$app/picture/$(basename "$picture")" ||
-        fail "the sample picture $(basename "$picture") was not placed"
-done
+diff -r "$tree/samples/bank/picture" "$app/picture" || fail "the sample pictures were not placed"
 
 # 2. The sample placed before, unchanged, follows a newer sample.
 sed -i '2s/,\([^,]*\)$/,\1（新版）/' "$tree/samples/bank/config.csv"
@@ -80,7 +77,7 @@ printf 'ksmode,explaindate,title\nkm1,2020-01-01,教师自己的题库\n' >"$wor
 } >"$work/own/shiti.csv"
 "$tree/build/tools/mockexam-bank" build "$work/own" -o "$app/data.mdb" --quiet ||
     fail "building the teacher's bank"
-first_sample_picture=$(basename "$(ls "$tree"/samples/bank/picture/* | head -1)")
+first_sample_picture=$(cd "$tree/samples/bank/picture" && find . -type f | sort | sed -n 1p)
 printf 'the teacher drew this\n' >"$app/picture/own-drawing.png"
 printf 'the teacher replaced this\n' >"$app/picture/$first_sample_picture"
 mkdir -p "$work/kept"
