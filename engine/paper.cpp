@@ -75,6 +75,8 @@ void LoadPaper(Program& program) {
     program.记录集1.ReadText("ksmode", ksmode);
     program.记录集1.ReadDateTime("explaindate", program.ExplainDate);
     program.记录集1.ReadText("title", title);
+    // An optional column: a bank without it reads "" and keeps the program's own base.
+    program.记录集1.ReadText("explainbase", program.bank_explain_base);
     toolkit.SetText(program.controls.考试, tk::prop::kWindowCaption, title);
 
     const std::int32_t profile = ProfileOf(ksmode);

@@ -37,6 +37,10 @@ std::string DefaultExplainBase() {
     return MOCKEXAM_EXPLAIN_BASE;
 }
 
+const std::string& ExplainBase(const Program& program) {
+    return program.bank_explain_base.empty() ? program.explain_base : program.bank_explain_base;
+}
+
 std::string ExplanationAddress(const std::string& base, std::int32_t explain_id) {
     return base + "/tiku/" + NumberText(explain_id) + ".html";
 }

@@ -89,6 +89,8 @@ struct Program {
     RandomSource& random;
     std::string directory;
     std::string explain_base;
+    // config.explainbase of the bank as LoadPaper read it; "" when the bank has none.
+    std::string bank_explain_base;
     ExamViews* views = nullptr;  // set by the window layer before the window loads
 
     std::int32_t ExamMode = kBeforeSetUp;
@@ -124,6 +126,9 @@ std::int32_t ReachableSize(const Program& program);
 
 // The address of the explanation site this build was configured with.
 std::string DefaultExplainBase();
+// The base the explanation pages are addressed from: the bank's own when it names one,
+// else the program's.
+const std::string& ExplainBase(const Program& program);
 // base + "/tiku/" + id + ".html".
 std::string ExplanationAddress(const std::string& base, std::int32_t explain_id);
 

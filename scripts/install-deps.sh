@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing mockexam needs.
+# Installs the Debian packages mockexam needs:
+#   bash scripts/install-deps.sh        what building and running need (the run command)
+#   bash scripts/install-deps.sh test   that, plus what only the tests and packaging need
 # Quick when everything is there already: apt is only asked for what is missing.
 set -euo pipefail
 
-packages=(
+run_packages=(
     cmake g++ make pkg-config
     qt6-base-dev
-    libmdb3 mdbtools-dev mdbtools
+    libmdb3 mdbtools-dev
     fonts-noto-cjk
+    libcsv-dev libcli11-dev
+)
+test_packages=(
+    mdbtools
     xvfb xauth xdotool
     libgtest-dev libgmock-dev libbenchmark-dev
-    libcsv-dev libcli11-dev
     clang libclang-rt-14-dev
+    desktop-file-utils appstream lintian
+    dpkg-dev fakeroot file librsvg2-bin
 )
 # Testing only: the sources from which the tests make a locale with a decimal comma.
 packages+=(locales)
+
+case "${1:-run}" in
+    run) packages=("${run_packages[@]}") ;;
+    test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+    *)
+        echo "usage: bash scripts/install-deps.sh [run|test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,4 +44,5 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends \
+    -o DPkg::Lock::Timeout=600 "${missing[@]}"

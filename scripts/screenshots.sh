@@ -3,14 +3,15 @@
 # screen driven by xdotool: docs/screenshot-answering.png (a question with a picture, some
 # questions answered) and docs/screenshot-review.png (after submission), cropped to the window.
 #   bash scripts/screenshots.sh [BUILD_DIR]
-# BUILD_DIR is a built tree (default build/): app/mockexam with data.mdb and picture/ beside
-# it, and tests/app/grab_screen. Nothing is built here.
+# BUILD_DIR is a built tree (default build/): app/mockexam, the sample bank built as
+# samples/bank/data.mdb, and tests/app/grab_screen. Nothing is built here. The sample is used
+# even where a bank of someone's own sits beside the program.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 grab=$build/tests/app/grab_screen
-for f in "$build/app/mockexam" "$build/app/data.mdb" "$grab"; do
+for f in "$build/app/mockexam" "$build/samples/bank/data.mdb" "$grab"; do
     if [ ! -e "$f" ]; then
         echo "missing $f: build the tree first (bash scripts/build.sh)" >&2
         exit 2
@@ -29,8 +30,8 @@ export LC_ALL=C.UTF-8
 
 # A copy of the program beside the sample bank: it looks for its bank beside itself.
 mkdir "$work/app"
-cp "$build/app/mockexam" "$build/app/data.mdb" "$work/app/"
-if [ -d "$build/app/picture" ]; then cp -r "$build/app/picture" "$work/app/"; fi
+cp "$build/app/mockexam" "$build/samples/bank/data.mdb" "$work/app/"
+cp -r "$root/samples/bank/picture" "$work/app/"
 title=$(sed -n '2p' "$root/samples/bank/config.csv" | cut -d, -f3)
 
 start_xvfb

@@ -230,6 +230,33 @@ struct BankLinter::State {
         }
     }
 
+    // The optional explainbase: the program opens explainbase + "/tiku/<id>.html" in the
+    // browser, so it has to be a web address.
+    void CheckExplainBase(const db::Row& row) {
+        const auto index = ColumnIndex{&config_columns}.Find("explainbase");
+        if (!index || *index >= row.size())
+            return;
+        const std::string base = TextOf(row[*index]);
+        if (base.empty())
+            return;
+        const std::string scheme = base.substr(0, base.find(':'));
+        const bool web =
+            base.find("://") == scheme.size() &&
+            (SameIgnoringAsciiCase(scheme, "http") || SameIgnoringAsciiCase(scheme, "https")) &&
+            base.size() > scheme.size() + 3;
+        if (!web) {
+            Add("config", "row 1",
+                "explainbase " + Quoted(base) +
+                    " is not an http or https address, so the explanation links lead nowhere",
+                "write the address of the site with the pages, such as "
+                "https://tiku.example.org (the program adds /tiku/<explainid>.html)");
+        } else if (base.back() == '/') {
+            Add("config", "row 1",
+                "explainbase " + Quoted(base) + " ends in /, so the addresses hold //tiku/",
+                "leave out the / at the end", FindingLevel::Note);
+        }
+    }
+
     void CheckGbkText(const char* table, const std::string& where, const std::string& name,
                       const db::Value& value) {
         const std::string* text = std::get_if<std::string>(&value);
@@ -273,6 +300,7 @@ struct BankLinter::State {
                 "delete the other rows", FindingLevel::Note);
         }
         CheckGbk("config", config_columns, config_first, "row 1", {"ksmode", "title"});
+        CheckExplainBase(config_first);
         const auto ksmode_index = ColumnIndex{&config_columns}.Find("ksmode");
         if (!ksmode_index || *ksmode_index >= config_first.size())
             return;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "core/ascii_case.h"
 #include "core/date_time.h"
 
 namespace mx::tools {
@@ -80,8 +81,13 @@ const std::vector<db::WriteColumn>& ConfigColumns() {
         {"ksmode", WriteType::Text, 10},
         {"explaindate", WriteType::DateTime, 0},
         {"title", WriteType::Text, 255},
+        {"explainbase", WriteType::Text, 255},
     };
     return columns;
+}
+
+bool IsOptionalColumn(std::string_view column) {
+    return SameIgnoringAsciiCase(column, "explainbase");
 }
 
 const std::vector<db::WriteColumn>& QuestionColumns() {

@@ -18,6 +18,10 @@ inline constexpr const char* kQuestionTable = "shiti";
 const std::vector<db::WriteColumn>& ConfigColumns();
 const std::vector<db::WriteColumn>& QuestionColumns();
 
+// A column a bank may leave out (the config table's explainbase): a CSV file without it
+// gives a table without it.
+bool IsOptionalColumn(std::string_view column);
+
 // A CSV field as a value of `column`: an empty field is NULL. False with a message
 // (without the location) when the text cannot be stored in the column.
 bool ParseField(const db::WriteColumn& column, std::string_view text, db::WriteValue& value,

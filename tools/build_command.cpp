@@ -115,7 +115,14 @@ bool CsvColumns::FromHeader(const CsvRecord& header, const std::string& file_nam
                                " and is left out");
         }
     }
+    // Optional columns that the file leaves out are left out of the table too.
+    std::vector<db::WriteColumn> kept;
+    std::vector<std::size_t> kept_source;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
+        if (source_[c] == field_count_ && IsOptionalColumn(columns_[c].name))
+            continue;
+        kept.push_back(columns_[c]);
+        kept_source.push_back(source_[c]);
         if (source_[c] == field_count_) {
             error = {path_, header.line,
                      "the header has no column " + columns_[c].name + " (the table " + table_name_ +
@@ -123,6 +130,8 @@ bool CsvColumns::FromHeader(const CsvRecord& header, const std::string& file_nam
             return false;
         }
     }
+    columns_ = std::move(kept);
+    source_ = std::move(kept_source);
     return true;
 }
 
@@ -160,7 +169,7 @@ bool TableFromCsv(const CsvFile& file, const char* table_name,
                             warnings)) {
         return false;
     }
-    db::WriteTable result{table_name, columns, {}};
+    db::WriteTable result{table_name, mapping.Columns(), {}};
     result.rows.reserve(file.records.size() - 1);
     for (std::size_t r = 1; r < file.records.size(); ++r) {
         if (!mapping.Row(file.records[r], result.rows.emplace_back(), error))

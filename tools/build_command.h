@@ -32,6 +32,8 @@ class CsvColumns {
                     std::vector<std::string>& warnings);
     // A record as a row of the columns; false with `error` when a field cannot be stored.
     bool Row(const CsvRecord& record, std::vector<db::WriteValue>& row, CsvError& error) const;
+    // The table's columns, after FromHeader without the optional ones the file leaves out.
+    const std::vector<db::WriteColumn>& Columns() const { return columns_; }
 
   private:
     std::string path_;

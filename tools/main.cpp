@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     app.name("mockexam-bank");
     app.require_subcommand(1);
     app.footer("Exit status: 0 success, 1 problems found (check), 2 unusable input.");
+    app.set_version_flag("--version", std::string("mockexam-bank ") + MOCKEXAM_VERSION,
+                         "Print the version and exit");
 
     mx::tools::BuildOptions build;
     CLI::App* build_command = app.add_subcommand(
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
         return app.exit(help);
     } catch (const CLI::CallForAllHelp& help) {
         return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
     } catch (const CLI::ParseError& error) {
         std::fprintf(stderr, "mockexam-bank: %s (see --help)\n", error.what());
         return 2;

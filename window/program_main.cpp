@@ -1,5 +1,9 @@
 #include "window/program_main.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
 #include "core/date_time.h"
 #include "core/random_source.h"
 #include "db/prefetch_check.h"
@@ -31,9 +35,36 @@ void Call(const std::function<void()>& hook) {
         hook();
 }
 
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
 }  // namespace
 
+bool HasDisplay(int argc, char** argv) {
+    if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"))
+        return true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-platform" || arg == "--platform" || arg.starts_with("-platform=") ||
+            arg.starts_with("--platform="))
+            return true;
+    }
+    return false;
+}
+
 int RunExamProgram(int argc, char** argv, const StartHooks& hooks) {
+    // Without a display the toolkit would abort with a core dump and a page of advice; one
+    // line says what is missing instead.
+    if (!HasDisplay(argc, argv)) {
+        std::fputs(
+            "mockexam: no display to show the exam window on (DISPLAY, WAYLAND_DISPLAY and "
+            "QT_QPA_PLATFORM are unset); start it in a desktop session, or on a virtual screen "
+            "with xvfb-run\n",
+            stderr);
+        return 1;
+    }
     // The bank's fenced check forks a child that reads the whole file: started here, before
     // the toolkit is loaded, the fork is cheap and the read runs alongside the toolkit's
     // start-up; the paper's Connect then takes its outcome.

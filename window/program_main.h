@@ -13,7 +13,11 @@ struct StartHooks {
     std::function<void()> question_first_paint;
 };
 
-// Returns the process's exit status.
+// True when the environment or the command line names somewhere to show the window: an X
+// or Wayland display, or a Qt platform (such as offscreen).
+bool HasDisplay(int argc, char** argv);
+
+// Returns the process's exit status: 1, after one line on stderr, when there is no display.
 int RunExamProgram(int argc, char** argv, const StartHooks& hooks = {});
 
 }  // namespace mx

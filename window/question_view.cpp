@@ -161,7 +161,7 @@ void ShowVerdict(Program& program, std::int32_t position) {
 
     if (explain_id != 0 && IsBefore(program.ExplainDate, program.clock.Now())) {
         toolkit.SetText(c.查看题解, tk::prop::kTag,
-                        ExplanationAddress(program.explain_base, explain_id));
+                        ExplanationAddress(ExplainBase(program), explain_id));
         SetVisible(program, c.查看题解, true);
     } else {
         SetVisible(program, c.查看题解, false);

@@ -242,6 +242,42 @@ TEST(BuildWarns, LeavesOutUnknownColumnsAndIsQuietWhenAsked) {
     EXPECT_EQ(run.out, "");
 }
 
+// config.explainbase is optional: written when the file names it (in any place), left out of
+// the table when not, and a base that is no web address gets a warning.
+TEST(BuildOptionalColumn, ExplainBaseStoredWhenGiven) {
+    const struct {
+        const char* name;
+        std::string config_csv;
+        std::string exported;
+        std::string warning;
+    } cases[] = {
+        {"absent", "ksmode,explaindate,title\nkm1,,t\n", "ksmode,explaindate,title\r\nkm1,,t\r\n",
+         ""},
+        {"first", "explainbase,ksmode,explaindate,title\nhttps://tiku.example.org,km1,,t\n",
+         "ksmode,explaindate,title,explainbase\r\nkm1,,t,https://tiku.example.org\r\n", ""},
+        {"empty", "ksmode,explaindate,title,ExplainBase\nkm1,,t,\n",
+         "ksmode,explaindate,title,explainbase\r\nkm1,,t,\r\n", ""},
+        {"not_web", "ksmode,explaindate,title,explainbase\nkm1,,t,tiku.example.org\n",
+         "ksmode,explaindate,title,explainbase\r\nkm1,,t,tiku.example.org\r\n",
+         "warning: config row 1: explainbase \"tiku.example.org\" is not an http or https "
+         "address, so the explanation links lead nowhere; fix: write the address of the site "
+         "with the pages, such as https://tiku.example.org (the program adds "
+         "/tiku/<explainid>.html)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir temp;
+        WriteFile(temp.path() / "config.csv", c.config_csv);
+        WriteFile(temp.path() / "shiti.csv", QuestionsCsv(40, 60, 0));
+        const ToolRun run = Build(temp.path(), temp / "out.mdb");
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.err, temp / "config.csv" + ": read as UTF-8\n" + temp / "shiti.csv" +
+                               ": read as UTF-8\n" + c.warning);
+        EXPECT_EQ(RunBankTool({"export", temp / "out.mdb", "config"}).out, c.exported);
+        EXPECT_EQ(RunBankTool({"check", temp / "out.mdb"}).exit_code, c.warning.empty() ? 0 : 1);
+    }
+}
+
 TEST(BuildOptions, SharedQuestionsWithAnotherConfig) {
     const TempDir temp;
     WriteFile(temp.path() / "km4" / "config.csv", ConfigCsv("km4"));
@@ -341,6 +377,13 @@ TEST(CommandLine, UnknownCommandNamesTheClosest) {
         EXPECT_EQ(run.err, "mockexam-bank: unknown command \"" + typed + "\"; did you mean \"" +
                                closest + "\"? (see --help)\n");
     }
+}
+
+TEST(CommandLine, VersionIsTheProjectsVersion) {
+    const ToolRun run = RunBankTool({"--version"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "mockexam-bank " MOCKEXAM_VERSION "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(CommandLine, MistakesAreUnusableInputWithOneLine) {

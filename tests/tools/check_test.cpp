@@ -1,11 +1,13 @@
 // `mockexam-bank check`: every rule finds its planted problem exactly once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "bank_schema.h"
 #include "core/picture_limits.h"
 #include "db/jet4_writer.h"
+#include "support/mdb_export.h"
 #include "tool_test_support.h"
 
 namespace mx::tools::test {
@@ -29,7 +31,8 @@ struct Bank {
     std::vector<std::pair<std::string, std::uintmax_t>> stretched;
 
     Bank() {
-        config.rows.push_back({std::string("km1"), 43831.0, std::string("模拟考试")});
+        config.rows.push_back({std::string("km1"), 43831.0, std::string("模拟考试"), WriteValue{}});
+        DropColumn(config, "explainbase");  // optional: most banks have none
         for (int i = 0; i < 107; ++i) {
             const std::int64_t type = i < 42 ? 0 : i < 104 ? 1 : 2;
             const std::int64_t answer = type == 0 ? 2 : type == 1 ? 4 : 124;
@@ -113,6 +116,42 @@ TEST(CheckBank, SampleBanksPass) {
     }
 }
 
+// The sample banks ship no explanation pages, so no question of theirs may offer one unless
+// the bank names a site of its own.
+TEST(CheckBank, SampleBanksOfferNoExplanationThatLeadsNowhere) {
+    const fs::path samples = fs::path(MOCKEXAM_SOURCE_DIR) / "samples";
+    for (const char* config : {"bank", "bank-km4"}) {
+        SCOPED_TRACE(config);
+        const TempDir temp;
+        ASSERT_EQ(
+            RunBankTool({"build", (samples / config).string(), "--shiti",
+                         (samples / "bank" / "shiti.csv").string(), "-o", temp / "data.mdb", "-q"})
+                .exit_code,
+            0);
+        const auto settings =
+            mx::test::ParseCsv(RunBankTool({"export", temp / "data.mdb", "config"}).out);
+        ASSERT_EQ(settings.size(), 2u);
+        bool own_site = false;
+        for (std::size_t c = 0; c < settings[0].size(); ++c) {
+            if (settings[0][c].text == "explainbase" && !settings[1][c].text.empty())
+                own_site = true;
+        }
+        if (own_site)
+            continue;
+        const auto rows =
+            mx::test::ParseCsv(RunBankTool({"export", temp / "data.mdb", "shiti"}).out);
+        ASSERT_GT(rows.size(), 1u);
+        const auto& header = rows[0];
+        const auto column = static_cast<std::size_t>(
+            std::find_if(header.begin(), header.end(),
+                         [](const mx::test::CsvCell& cell) { return cell.text == "explainid"; }) -
+            header.begin());
+        ASSERT_LT(column, header.size());
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            EXPECT_EQ(rows[r][column].text, "0") << "row " << r;
+    }
+}
+
 TEST(CheckBank, UnreadableFileIsUnusableInput) {
     const TempDir temp;
     WriteFile(temp.path() / "data.mdb", "not an Access file at all");
@@ -139,6 +178,12 @@ std::vector<PlantedProblem> PlantedProblems() {
         return [row, column, value](Bank& bank) { bank.Cell(row, column) = value; };
     };
     const auto nothing = [](Bank&) {};
+    const auto explainbase = [](WriteValue value) {
+        return [value](Bank& bank) {
+            bank.config.columns.push_back({"explainbase", db::WriteType::Text, 255});
+            bank.config.rows[0].push_back(value);
+        };
+    };
     const std::string any_type = "write 0 (true/false), 1 (single choice) or 2 (multiple choice)";
     return {
         {"MissingConfigTable", nothing,
@@ -170,6 +215,21 @@ std::vector<PlantedProblem> PlantedProblems() {
          },
          "config: the column explaindate is Text, which the program does not read as a date; "
          "fix: make explaindate a Date/Time column"},
+        {"ExplainBaseWeb", explainbase(std::string("https://tiku.school.example/pages")), "", 0},
+        {"ExplainBaseEmpty", explainbase(std::string("")), "", 0},
+        {"ExplainBaseNull", explainbase(WriteValue{}), "", 0},
+        {"ExplainBaseWithoutScheme", explainbase(std::string("tiku.school.example")),
+         "config row 1: explainbase \"tiku.school.example\" is not an http or https address, so "
+         "the explanation links lead nowhere; fix: write the address of the site with the pages, "
+         "such as https://tiku.example.org (the program adds /tiku/<explainid>.html)"},
+        {"ExplainBaseFolder", explainbase(std::string("C:\\tiku")),
+         "config row 1: explainbase \"C:\\tiku\" is not an http or https address, so the "
+         "explanation links lead nowhere; fix: write the address of the site with the pages, "
+         "such as https://tiku.example.org (the program adds /tiku/<explainid>.html)"},
+        {"ExplainBaseEndsInSlash", explainbase(std::string("http://tiku.school.example/")),
+         "note: config row 1: explainbase \"http://tiku.school.example/\" ends in /, so the "
+         "addresses hold //tiku/; fix: leave out the / at the end",
+         0},
         {"IdNotNumeric",
          [](Bank& b) {
              Bank::Retype(b.shiti, "id", db::WriteType::Text, [](const WriteValue& v) {

@@ -7,6 +7,7 @@
 #include "core/text_rules.h"
 #include "db/jet4_writer.h"
 #include "support/mdb_export.h"
+#include "support/real_banks.h"
 #include "tool_test_support.h"
 
 namespace mx::tools::test {
@@ -55,6 +56,7 @@ bool SameValue(const std::string& ours, const std::string& theirs) {
 }
 
 TEST(ExportAgainstMdbExport, EveryTableOfTheRealFiles) {
+    MX_NEEDS_REAL_BANKS();
     if (mx::test::RunCommand("command -v mdb-export").out.empty())
         GTEST_SKIP() << "mdb-export is not installed";
     int tables = 0;
@@ -128,6 +130,7 @@ TEST(ExportTable, EveryKindOfValueInItsTextForm) {
 
 // A table of OLE data, as mdb-export -b hex writes it: two upper-case digits a byte.
 TEST(ExportTable, OleDataAsHexDigits) {
+    MX_NEEDS_REAL_BANKS();
     const std::string file = (fs::path(MOCKEXAM_REALBANKS_DIR) / "jet4-test2V2003.mdb").string();
     const ToolRun run = RunBankTool({"export", file, "MSP_PROJECTS"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -183,15 +186,16 @@ TEST(ExportTable, UnusableInputsSayWhyInOneLine) {
     ASSERT_TRUE(db::WriteJet4File(temp / "only.mdb", {table}));
     const std::string corrupt =
         (fs::path(MOCKEXAM_REALBANKS_DIR) / "corrupt" / "catalog-loop-jet4-a.mdb").string();
-    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+    std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"export", temp / "only.mdb", "shiti"},
          "mockexam-bank export: " + temp / "only.mdb" + " has no table shiti\n"},
         {{"export", temp / "only.mdb", "-o", temp / "bank"},
          "mockexam-bank export: " + temp / "only.mdb" +
              " has no table config, so it is not a bank\n"},
         {{"export", temp / "missing.mdb", "x"}, ""},
-        {{"export", corrupt, "x"}, ""},
     };
+    if (mx::test::RealBanksForSomeCases())
+        cases.push_back({{"export", corrupt, "x"}, ""});
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args[1]);
         ExpectRefusal(args, message);

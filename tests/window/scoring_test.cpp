@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,41 @@ INSTANTIATE_TEST_SUITE_P(
                       ExplainCase{"a_day_after", TestNow() + 1.0, false},
                       ExplainCase{"years_after", TestNow() + 3650.0, false}),
     [](const ::testing::TestParamInfo<ExplainCase>& row) { return std::string(row.param.name); });
+
+// config.explainbase, when the bank has it and it is not empty, replaces the program's base.
+TEST(ExplanationTest, AddressFromTheBanksOwnBase) {
+    const struct {
+        const char* name;
+        std::optional<db::WriteValue> explainbase;  // nullopt: the bank has no such column
+        std::string base;
+    } cases[] = {
+        {"no_column", std::nullopt, "http://tiku.test"},
+        {"null", db::WriteValue{std::monostate{}}, "http://tiku.test"},
+        {"empty", db::WriteValue{std::string()}, "http://tiku.test"},
+        {"own_site", db::WriteValue{std::string("https://exam.school.example/pages")},
+         "https://exam.school.example/pages"},
+        {"local_folder", db::WriteValue{std::string("file:///srv/tiku")}, "file:///srv/tiku"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::WriteTable config = ConfigTable("km4", 40000.0, "题解");
+        if (c.explainbase) {
+            config.columns.push_back({"explainbase", db::WriteType::Text, 255});
+            config.rows[0].push_back(*c.explainbase);
+        }
+        ExamHarness exam(WriteTempBank({config, ShitiTable(GeneratedQuestions({20, 25, 5}))}));
+        exam.Load();
+        exam.SubmitAndClose();
+        exam.ClickSheet(3);
+        std::int32_t explain_id = 0;
+        exam.program->记录集1.Move(2);
+        exam.program->记录集1.ReadInt("explainid", explain_id);
+        ASSERT_NE(explain_id, 0);
+        ASSERT_TRUE(exam.Visible(exam.c().查看题解));
+        EXPECT_EQ(exam.Text(exam.c().查看题解, tk::prop::kTag),
+                  c.base + "/tiku/" + std::to_string(explain_id) + ".html");
+    }
+}
 
 TEST(ExplanationTest, ClickOpensTheAddress) {
     AddressCatcher catcher;

@@ -18,6 +18,7 @@
 #include "db/mdb_database.h"
 #include "db/mdb_file.h"
 #include "db/record_set.h"
+#include "support/real_banks.h"
 
 namespace mx::db {
 namespace {
@@ -129,6 +130,8 @@ std::vector<BadFile> BadFiles() {
          },
          Outcome::Reads, ""},
     };
+    if (!test::RealBanksForSomeCases())
+        return files;
     for (const char* corrupt :
          {"catalog-loop-jet3.mdb", "catalog-loop-jet4-a.mdb", "catalog-loop-jet4-b.mdb",
           "loop-jet4-c.mdb", "scan-loop-jet3.mdb"}) {

@@ -17,6 +17,7 @@
 #include "core/date_time.h"
 #include "db/record_set.h"
 #include "support/mdb_export.h"
+#include "support/real_banks.h"
 
 namespace mx::db {
 namespace {
@@ -123,6 +124,7 @@ std::vector<fs::path> RealFiles() {
 }
 
 TEST(RealBanks, EveryTableAgreesWithMdbExport) {
+    MX_NEEDS_REAL_BANKS();
     const auto files = RealFiles();
     ASSERT_GE(files.size(), 14u) << kRealBanks;
     std::size_t tables_checked = 0;
@@ -159,6 +161,7 @@ TEST(RealBanks, EveryTableAgreesWithMdbExport) {
 
 // Values that mdb-export cannot show right, checked against what the files hold.
 TEST(RealBanks, ValuesLibmdbPrintsWrong) {
+    MX_NEEDS_REAL_BANKS();
     struct Case {
         const char* file;
         const char* table;
@@ -188,6 +191,7 @@ TEST(RealBanks, ValuesLibmdbPrintsWrong) {
 }
 
 TEST(RealBanks, BigintColumnIsUnreadableNotACrash) {
+    MX_NEEDS_REAL_BANKS();
     Connection connection;
     ASSERT_TRUE(connection.Connect((kRealBanks / "ace16-bigint.accdb").string(), ""));
     RecordSet records;
@@ -206,6 +210,7 @@ TEST(RealBanks, BigintColumnIsUnreadableNotACrash) {
 }
 
 TEST(RealBanks, PasswordIsNotNeeded) {
+    MX_NEEDS_REAL_BANKS();
     for (const char* password : {"", "password", "wrong"}) {
         Connection connection;
         EXPECT_TRUE(
@@ -234,6 +239,7 @@ void Rc4(unsigned char* data, std::size_t size) {
 }
 
 TEST(RealBanks, Jet3TextUsesTheCodePageOfTheHeader) {
+    MX_NEEDS_REAL_BANKS();
     // Start from a real Access 97 file, make its header say code page 936 and put GBK
     // bytes in place of "abcdefg" (same length), as a Chinese Access 97 would store it.
     const fs::path original = kRealBanks / "jet3-testV1997.mdb";

@@ -20,6 +20,7 @@
 #include "db/mdb_file.h"
 #include "db/prefetch_check.h"
 #include "db/record_set.h"
+#include "support/real_banks.h"
 
 namespace mx::db {
 namespace {
@@ -88,6 +89,7 @@ class RecordSetPrefetch : public ::testing::Test {
 };
 
 TEST_F(RecordSetPrefetch, ConnectDecidesAsWithoutTheCheckAhead) {
+    MX_NEEDS_REAL_BANKS();
     const struct {
         const char* name;
         std::string path;
@@ -133,6 +135,7 @@ TEST_F(RecordSetPrefetch, OnlyTheFirstOpenOfTheSameUnchangedFileTakesTheChild) {
 }
 
 TEST_F(RecordSetPrefetch, ConnectOfAnotherFileChecksItselfAndEndsTheCheckAhead) {
+    MX_NEEDS_REAL_BANKS();
     const std::string first = WriteGoodBank("第一套");
     const std::string second = WriteGoodBank("第二套");
     const PrefetchCheck ahead(first);
@@ -145,6 +148,7 @@ TEST_F(RecordSetPrefetch, ConnectOfAnotherFileChecksItselfAndEndsTheCheckAhead) 
 }
 
 TEST_F(RecordSetPrefetch, FileChangedAfterTheCheckAheadIsCheckedAgain) {
+    MX_NEEDS_REAL_BANKS();
     const std::string looping = ReadBytes(Corrupt("catalog-loop-jet4-b.mdb"));
     const struct {
         const char* name;
@@ -176,6 +180,7 @@ TEST_F(RecordSetPrefetch, FileChangedAfterTheCheckAheadIsCheckedAgain) {
 }
 
 TEST_F(RecordSetPrefetch, CheckAheadNeverTakenLeavesNoChild) {
+    MX_NEEDS_REAL_BANKS();
     for (const char* name : {"catalog-loop-jet4-b.mdb", "scan-loop-jet3.mdb"}) {
         SCOPED_TRACE(name);
         {
