@@ -1,7 +1,8 @@
 // The paper queries as the program sends them, against one bare libmdb scan of the
 // question table (every column bound, every row fetched), at three bank sizes.
-// Ratios: compare PaperQuery/km1/<rows> and PaperQuery/km4/<rows> with BareScan/<rows>
-// in --benchmark_format=json.
+// Ratios: compare OpenPaper/km1/<rows> and OpenPaper/km4/<rows> (Connect and the paper
+// query, all that LoadPaper asks of the database) and PaperQuery/<profile>/<rows> (the query
+// alone, on a connection made once) with BareScan/<rows> in --benchmark_format=json.
 //
 // Memory: each case also reports the peak resident memory of one run in a fresh process
 // (counter peak_rss_mb: this program started again with --peak-rss, which runs the case
@@ -256,6 +257,26 @@ void PaperQuery(benchmark::State& state, int rows, const std::string& sql) {
     state.counters["connect_ms"] = rss.connect_ms;
 }
 
+// The whole of what LoadPaper asks of the database for a paper: Connect (the file is read
+// and checked) and the paper query, every iteration, as every new paper does.
+void OpenPaper(benchmark::State& state, int rows, const std::string& sql) {
+    const std::string path = BankPath(rows);
+    std::size_t result_rows = 0;
+    for (auto _ : state) {
+        mx::db::Connection connection;
+        mx::db::RecordSet records;
+        std::string why;
+        double connect_ms = 0;
+        if (!RunPaperQuery(connection, records, path, sql, why, connect_ms)) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        result_rows = static_cast<std::size_t>(records.RecordCount());
+        benchmark::DoNotOptimize(result_rows);
+    }
+    state.counters["result_rows"] = static_cast<double>(result_rows);
+}
+
 void BareScan(benchmark::State& state, int rows) {
     const std::string path = BankPath(rows);
     BareScanner scanner(path);
@@ -293,6 +314,10 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("PaperQuery/km4/" + name).c_str(), PaperQuery, rows,
                                      kKm4Paper)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("OpenPaper/km1/" + name).c_str(), OpenPaper, rows, kKm1Paper)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("OpenPaper/km4/" + name).c_str(), OpenPaper, rows, kKm4Paper)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BareScan/" + name).c_str(), BareScan, rows)
             ->Unit(benchmark::kMillisecond);

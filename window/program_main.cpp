@@ -2,7 +2,6 @@
 
 #include "core/date_time.h"
 #include "core/random_source.h"
-#include "db/prefetch_check.h"
 #include "engine/program.h"
 #include "toolkit/toolkit.h"
 #include "window/form.h"
@@ -34,10 +33,6 @@ void Call(const std::function<void()>& hook) {
 }  // namespace
 
 int RunExamProgram(int argc, char** argv, const StartHooks& hooks) {
-    // The bank's fenced check forks a child that reads the whole file: started here, before
-    // the toolkit is loaded, the fork is cheap and the read runs alongside the toolkit's
-    // start-up; the paper's Connect then takes its outcome.
-    const db::PrefetchCheck bank_check(tk::Toolkit::ProgramDirectory() + "/data.mdb");
     tk::Toolkit toolkit(argc, argv);
     Call(hooks.toolkit_ready);
     SystemClock clock;

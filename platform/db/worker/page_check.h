@@ -1,0 +1,30 @@
+#pragma once
+// The structure of a Jet file, checked from its raw pages before any row is read: every
+// page the catalog or a usage map names must be in the file and be of the kind the name
+// promises. libmdb itself skips a named page of the wrong kind, and stops a scan at a page
+// past the end of the file, without a word: rows would go missing silently.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace mx::db {
+
+struct PageFile {
+    int fd = -1;
+    std::size_t page_size = 4096;
+    std::uint64_t page_count = 0;
+    std::size_t row_count_offset = 12;  // where a data page holds its row count
+};
+
+// A table's definition, starting at `first` and going on through the pages each names
+// next: every one in the file and a definition page. "" or why not (Chinese).
+std::string CheckDefinitionPages(const PageFile& file, std::uint32_t first);
+
+// The data pages of the table defined at `table_page`, as its usage map (`map`, the map
+// row as stored: a type byte, then a bitmap or the numbers of bitmap pages) names them:
+// each in the file, a data page of this table, and no two with rows alike byte for byte
+// (a page copied over another). "" or why not (Chinese).
+std::string CheckTablePages(const PageFile& file, std::uint32_t table_page,
+                            const unsigned char* map, std::size_t map_size);
+
+}  // namespace mx::db

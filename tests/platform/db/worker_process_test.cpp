@@ -1,0 +1,101 @@
+// The worker process that reads banks: every Connect starts one, and no child process is
+// ever left behind, whatever the file; without its worker the database says so.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "bank_fixture.h"
+#include "db/mdb_database.h"
+#include "db/record_set.h"
+#include "db/worker_process.h"
+
+namespace mx::db {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Corrupt(const char* name) {
+    return (fs::path(MOCKEXAM_REALBANKS_DIR) / "corrupt" / name).string();
+}
+
+std::string WriteGoodBank(const std::string& title) {
+    return test::WriteTempBank({test::ConfigTable("km1", 45000.0, title),
+                                test::ShitiTable(test::GeneratedQuestions({5, 5}))});
+}
+
+// True while any child of this process, running or ended, is not yet reaped.
+bool HasChildren() {
+    siginfo_t info{};
+    return waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+}
+
+// The looping files cost the whole CPU allowance each; these files are small.
+class WorkerProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SetCheckBaseTime(std::chrono::milliseconds(300)); }
+    void TearDown() override {
+        SetCheckBaseTime(std::chrono::milliseconds(2000));
+        SetWorkerPath("");
+        EXPECT_FALSE(HasChildren());
+    }
+};
+
+TEST_F(WorkerProcessTest, NoChildOutlivesItsConnection) {
+    const struct {
+        const char* name;
+        std::string path;
+        bool connects;
+    } files[] = {
+        {"Good", WriteGoodBank("模拟考试"), true},
+        {"CatalogLoop", Corrupt("catalog-loop-jet4-b.mdb"), false},
+        {"ScanLoop", Corrupt("scan-loop-jet3.mdb"), false},
+        {"Missing", test::MakeTempDir() + "/data.mdb", false},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        {
+            Connection connection;
+            EXPECT_EQ(connection.Connect(file.path, ""), file.connects) << connection.LastError();
+            RecordSet records;
+            records.SetErrorBox([](const std::string&) {});
+            records.Bind(connection);
+            records.Open("select * from config", 1);
+            // Connecting again ends the first worker before the next starts.
+            connection.Connect(file.path, "");
+        }
+        EXPECT_FALSE(HasChildren());
+    }
+}
+
+TEST_F(WorkerProcessTest, ResultsOutliveTheWorkerButNotTheConnection) {
+    Connection connection;
+    ASSERT_TRUE(connection.Connect(WriteGoodBank("第一套"), ""));
+    RecordSet records;
+    records.Bind(connection);
+    ASSERT_TRUE(records.Open("select * from shiti", 1));
+    ASSERT_EQ(records.RecordCount(), 10);
+    ASSERT_TRUE(connection.Connect(WriteGoodBank("第二套"), ""));
+    EXPECT_EQ(records.RecordCount(), -1);
+    ASSERT_TRUE(records.Open("select * from config", 1));
+    std::string title;
+    records.ReadText("title", title);
+    EXPECT_EQ(title, "第二套");
+}
+
+TEST_F(WorkerProcessTest, WithoutItsWorkerConnectSaysSo) {
+    SetWorkerPath((fs::path(test::MakeTempDir()) / "mockexam-dbworker").string());
+    Connection connection;
+    EXPECT_FALSE(connection.Connect(WriteGoodBank("模拟考试"), ""));
+    EXPECT_NE(connection.LastError().find("mockexam-dbworker"), std::string::npos)
+        << connection.LastError();
+}
+
+TEST_F(WorkerProcessTest, FoundInTheBuildTree) {
+    EXPECT_TRUE(fs::exists(WorkerPath())) << WorkerPath();
+}
+
+}  // namespace
+}  // namespace mx::db
