@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 #include "core/random_source.h"
+#include "db/worker_process.h"
 #include "engine/program.h"
 #include "toolkit/toolkit.h"
 #include "window/form.h"
@@ -33,6 +34,9 @@ void Call(const std::function<void()>& hook) {
 }  // namespace
 
 int RunExamProgram(int argc, char** argv, const StartHooks& hooks) {
+    // The bank's reader is a process of its own: started now, it loads while the toolkit
+    // starts, and the paper's Connect hands it the bank.
+    db::StartSpareWorker();
     tk::Toolkit toolkit(argc, argv);
     Call(hooks.toolkit_ready);
     SystemClock clock;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <vector>
 
 #include "db/worker_wire.h"
@@ -21,9 +22,8 @@ namespace mx::db {
 namespace {
 
 constexpr const char* kWorkerName = "mockexam-dbworker";
-// The worker's descriptors: its socket and the bank (worker/main/worker_main.cpp).
+// The worker's socket (worker/main/worker_main.cpp).
 constexpr int kWorkerSocket = 3;
-constexpr int kWorkerBank = 4;
 
 std::string& ChosenWorker() {
     static std::string path;
@@ -74,26 +74,13 @@ std::string WorkerPath() {
     return kWorkerName;
 }
 
-std::unique_ptr<WorkerProcess> WorkerProcess::Start(int file, const std::string& path,
-                                                    std::uint64_t file_size,
-                                                    std::chrono::milliseconds cpu_allowance,
-                                                    std::string& why) {
-    const std::string program = WorkerPath();
+std::unique_ptr<WorkerProcess> WorkerProcess::Spawn(const std::string& program, std::string& why) {
     if (!Executable(program)) {
         why = "找不到读取题库的辅助程序 " + program;
         return nullptr;
     }
     Pair sockets;
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets.fds) != 0) {
-        why = std::string("无法启动读取题库的辅助程序（") + std::strerror(errno) + "）";
-        return nullptr;
-    }
-    // The descriptors are moved to the worker's numbers one after the other: none of
-    // the sources may sit on a number an earlier move overwrites.
-    Pair high;
-    high.fds[0] = fcntl(sockets.fds[1], F_DUPFD_CLOEXEC, kWorkerBank + 1);
-    high.fds[1] = fcntl(file, F_DUPFD_CLOEXEC, kWorkerBank + 1);
-    if (high.fds[0] < 0 || high.fds[1] < 0) {
         why = std::string("无法启动读取题库的辅助程序（") + std::strerror(errno) + "）";
         return nullptr;
     }
@@ -104,9 +91,8 @@ std::unique_ptr<WorkerProcess> WorkerProcess::Start(int file, const std::string&
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, high.fds[0], kWorkerSocket);
-    posix_spawn_file_actions_adddup2(&actions, high.fds[1], kWorkerBank);
-    posix_spawn_file_actions_addclosefrom_np(&actions, kWorkerBank + 1);
+    posix_spawn_file_actions_adddup2(&actions, sockets.fds[1], kWorkerSocket);
+    posix_spawn_file_actions_addclosefrom_np(&actions, kWorkerSocket + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // Signals this process ignores or blocks stay so across exec: the limits' signals
@@ -120,12 +106,8 @@ std::unique_ptr<WorkerProcess> WorkerProcess::Start(int file, const std::string&
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    const std::string cpu = std::to_string(cpu_allowance.count());
-    const std::string memory = std::to_string(MemoryLimitMb(file_size));
-    std::vector<char*> args = {
-        const_cast<char*>(program.c_str()), const_cast<char*>("--serve"),
-        const_cast<char*>(cpu.c_str()),     const_cast<char*>(memory.c_str()),
-        const_cast<char*>(path.c_str()),    nullptr};
+    std::vector<char*> args = {const_cast<char*>(program.c_str()), const_cast<char*>("--serve"),
+                               nullptr};
     pid_t pid = -1;
     const int failed =
         posix_spawn(&pid, program.c_str(), &actions, &attributes, args.data(), environ);
@@ -135,11 +117,75 @@ std::unique_ptr<WorkerProcess> WorkerProcess::Start(int file, const std::string&
         why = "无法启动读取题库的辅助程序 " + program + "（" + std::strerror(failed) + "）";
         return nullptr;
     }
-    close(sockets.fds[1]);
-    sockets.fds[1] = -1;
     const int socket = sockets.fds[0];
     sockets.fds[0] = -1;
     return std::unique_ptr<WorkerProcess>(new WorkerProcess(pid, socket));
+}
+
+namespace {
+
+struct Spare {
+    std::mutex guard;
+    std::string program;
+    std::unique_ptr<WorkerProcess> worker;
+};
+
+Spare& TheSpare() {
+    static Spare spare;
+    return spare;
+}
+
+std::unique_ptr<WorkerProcess> TakeSpare(const std::string& program) {
+    Spare& spare = TheSpare();
+    const std::lock_guard lock(spare.guard);
+    if (spare.program != program)
+        spare.worker.reset();
+    return std::move(spare.worker);
+}
+
+}  // namespace
+
+void StartSpareWorker() {
+    const std::string program = WorkerPath();
+    Spare& spare = TheSpare();
+    const std::lock_guard lock(spare.guard);
+    if (spare.worker != nullptr && spare.program == program)
+        return;
+    std::string why;
+    spare.worker = WorkerProcess::Spawn(program, why);
+    spare.program = program;
+}
+
+void StopSpareWorker() {
+    std::unique_ptr<WorkerProcess> ended;
+    Spare& spare = TheSpare();
+    const std::lock_guard lock(spare.guard);
+    ended = std::move(spare.worker);
+}
+
+std::unique_ptr<WorkerProcess> WorkerProcess::Start(int file, const std::string& path,
+                                                    std::uint64_t file_size,
+                                                    std::chrono::milliseconds cpu_allowance,
+                                                    std::string& why) {
+    const std::string program = WorkerPath();
+    wire::Writer attach(wire::Kind::Attach);
+    attach.U32(static_cast<std::uint32_t>(cpu_allowance.count()));
+    attach.U32(static_cast<std::uint32_t>(MemoryLimitMb(file_size)));
+    attach.Text(path);
+    const std::string& frame = attach.Frame();
+    // A spare that has ended meanwhile (killed from outside) is replaced by a fresh one.
+    std::unique_ptr<WorkerProcess> worker = TakeSpare(program);
+    if (worker == nullptr || !wire::SendWithDescriptor(worker->socket_, frame, file)) {
+        worker = Spawn(program, why);
+        if (worker == nullptr)
+            return nullptr;
+        if (!wire::SendWithDescriptor(worker->socket_, frame, file)) {
+            why = "无法启动读取题库的辅助程序 " + program;
+            return nullptr;
+        }
+    }
+    StartSpareWorker();
+    return worker;
 }
 
 WorkerProcess::~WorkerProcess() {

@@ -1,7 +1,9 @@
 #pragma once
 // The worker process of the database layer, seen from the side that starts it: started
 // with posix_spawn (never a fork of this process, which may have started its toolkit's
-// threads), given the bank's open descriptor and a socket, and ended with its owner.
+// threads), given a socket and then the bank's open descriptor, and ended with its owner.
+// One worker is kept started ahead, waiting for a bank: a new connection then does not
+// wait for a process to load.
 #include <sys/types.h>
 
 #include <chrono>
@@ -39,6 +41,9 @@ class WorkerProcess {
     // (`stop` true: the worker is killed first): waits for the worker to end, says how.
     WorkerEnd Ended(bool stop);
 
+    // A worker started and waiting for its bank; nothing, with `why`, when none starts.
+    static std::unique_ptr<WorkerProcess> Spawn(const std::string& program, std::string& why);
+
   private:
     WorkerProcess(pid_t pid, int socket) : pid_(pid), socket_(socket) {}
     pid_t pid_;
@@ -52,5 +57,11 @@ class WorkerProcess {
 std::string WorkerPath();
 // For tests and the benchmarks: the worker to run ("" goes back to looking for it).
 void SetWorkerPath(const std::string& path);
+
+// Starts the worker that the next connection takes, unless one is waiting already: at
+// the program's start, before the toolkit, it loads while the window is made.
+void StartSpareWorker();
+// Ends the waiting worker, if any (tests that count child processes).
+void StopSpareWorker();
 
 }  // namespace mx::db

@@ -3,7 +3,8 @@
 // runs libmdb), over a stream socket: each a 32-bit length, then a kind byte and its
 // fields. Integers are little-endian; texts are a 32-bit length and the bytes.
 //
-//   worker, once started:  Opened(status, why, table names)
+//   Attach(CPU ms, memory MB, path) with the bank's descriptor
+//                      ->  Opened(status, why, note, table names)
 //   AskColumns(table)  ->  Columns(found, columns)
 //   AskQuery(sql)      ->  Columns(result columns) Rows... Done
 //   AskScan(table)     ->  Rows... Done
@@ -26,6 +27,7 @@ enum class Kind : std::uint8_t {
     AskScan,
     Rows,
     Done,
+    Attach,
 };
 
 enum class OpenStatus : std::uint8_t { Ok = 0, NotABank, Changed };
@@ -79,5 +81,9 @@ bool Send(int socket, std::string_view frame);
 // Receives one message into `payload` (the kind byte and fields); false at the end of the
 // stream, on an error, or for a message longer than kLargestMessage.
 bool Receive(int socket, std::string& payload);
+
+// Send and Receive of a message that carries an open descriptor along (-1 when none came).
+bool SendWithDescriptor(int socket, std::string_view frame, int descriptor);
+bool ReceiveWithDescriptor(int socket, std::string& payload, int& descriptor);
 
 }  // namespace mx::db::wire

@@ -24,6 +24,7 @@ constexpr std::uint32_t kMemoInline = 0x80000000u;
 constexpr std::uint32_t kMemoOneRow = 0x40000000u;
 constexpr std::uint32_t kMemoLengthMask = 0x3FFFFFFFu;
 constexpr int kRowOffsetMask = 0x1FFF;
+constexpr int kRowDeleted = 0x4000;
 
 ColumnType TypeOf(int mdb_type) {
     switch (mdb_type) {
@@ -552,63 +553,59 @@ bool MdbFile::Impl::Scan(std::string_view table_name, const std::vector<bool>* n
     // least a 2-byte column count. More rows than that means libmdb is going round.
     const std::size_t row_limit = m.stamp.size / 4;
     m.visited.assign(m.page_count + 1, 0);
-    std::uint32_t page = 0;
     std::size_t rows = 0;
     CrackedRow row(table->columns.size(), damaged);
     const std::size_t columns = table->columns.size();
 
+    // Rows are read page by page as libmdb's own fetch does (the pages in the order the
+    // usage map gives, deleted rows skipped), but each row is cracked once, here, and a
+    // row that cannot be cracked fails the scan where libmdb would skip it silently.
+    const std::size_t rco = static_cast<std::size_t>(m.mdb->fmt->row_count_offset);
     mdb_rewind_table(def);
-    while (mdb_fetch_row(def)) {
-        if (++rows > row_limit) {
-            error = damaged + "（行数超出文件所能容纳的行数）";
+    while (mdb_read_next_dpg(def) > 0) {
+        const std::uint32_t page = def->cur_phys_pg;
+        if (page >= m.visited.size() || m.visited[page] != 0) {
+            error = damaged + "（数据页重复出现）";
             return false;
         }
-        if (def->cur_phys_pg != page) {
-            page = def->cur_phys_pg;
-            if (page >= m.visited.size() || m.visited[page] != 0) {
-                error = damaged + "（数据页重复出现）";
+        m.visited[page] = 1;
+        const int slots = Le16(m.mdb->pg_buf + rco);
+        for (int slot = 0; slot < slots; ++slot) {
+            int start = 0;
+            size_t size = 0;
+            if (mdb_find_row(m.mdb, slot, &start, &size) != 0 || size == 0 ||
+                (start & kRowDeleted) != 0)
+                continue;
+            if (++rows > row_limit) {
+                error = damaged + "（行数超出文件所能容纳的行数）";
                 return false;
             }
-            m.visited[page] = 1;
-        }
-        // libmdb's own field values cannot tell NULL from empty text and cut long
-        // text: crack the row just fetched again and decode the raw bytes.
-        int start = 0;
-        size_t size = 0;
-        if (def->cur_row == 0 ||
-            mdb_find_row(m.mdb, static_cast<int>(def->cur_row - 1), &start, &size) != 0) {
-            error = damaged;
-            return false;
-        }
-        const int offset = start & kRowOffsetMask;
-        if (static_cast<std::size_t>(offset) + size > m.page_size) {
-            error = damaged;
-            return false;
-        }
-        const int cracked = mdb_crack_row(def, offset, size, m.fields.data());
-        if (cracked <= 0) {
-            error = damaged;
-            return false;
-        }
-        row.Start(m, *table, rows);
-        for (unsigned i = 0; i < def->num_cols; ++i) {
-            const MdbField& field = m.fields[i];
-            if (field.colnum >= 0 && static_cast<unsigned>(field.colnum) < def->num_cols)
-                row.Crack(static_cast<std::size_t>(field.colnum), static_cast<int>(i));
-        }
-        for (std::size_t c = 0; c < columns; ++c) {
-            if ((needed == nullptr || (c < needed->size() && (*needed)[c])) &&
-                !row.DecodeColumn(c)) {
+            const int offset = start & kRowOffsetMask;
+            if (static_cast<std::size_t>(offset) + size > m.page_size ||
+                mdb_crack_row(def, offset, size, m.fields.data()) <= 0) {
+                error = damaged;
+                return false;
+            }
+            row.Start(m, *table, rows);
+            for (unsigned i = 0; i < def->num_cols; ++i) {
+                const MdbField& field = m.fields[i];
+                if (field.colnum >= 0 && static_cast<unsigned>(field.colnum) < def->num_cols)
+                    row.Crack(static_cast<std::size_t>(field.colnum), static_cast<int>(i));
+            }
+            for (std::size_t c = 0; c < columns; ++c) {
+                if ((needed == nullptr || (c < needed->size() && (*needed)[c])) &&
+                    !row.DecodeColumn(c)) {
+                    error = row.Error();
+                    return false;
+                }
+            }
+            if (needed == nullptr)
+                row.Complete();
+            visit(row);
+            if (row.Failed()) {
                 error = row.Error();
                 return false;
             }
-        }
-        if (needed == nullptr)
-            row.Complete();
-        visit(row);
-        if (row.Failed()) {
-            error = row.Error();
-            return false;
         }
     }
     return true;

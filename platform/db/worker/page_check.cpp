@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -19,6 +20,8 @@ constexpr unsigned char kDataPage = 0x01;
 constexpr unsigned char kDefinitionPage = 0x02;
 constexpr unsigned char kMapPage = 0x05;
 constexpr std::size_t kMapPageHeader = 4;
+constexpr std::size_t kHeaderBytes = 16;
+constexpr std::size_t kSampleBytes = 256;
 
 std::uint32_t Le32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -65,8 +68,15 @@ class DataPages {
         if (file_.row_count_offset + 2 > file_.page_size ||
             Le16(buffer_.data() + file_.row_count_offset) == 0)
             return "";
-        const std::size_t hash = std::hash<std::string_view>{}(
-            std::string_view(reinterpret_cast<const char*>(buffer_.data()), buffer_.size()));
+        // The page's header and its last bytes, where the rows begin (they are packed from
+        // the end): enough to tell pages apart; pages alike there are compared whole.
+        const std::size_t tail = std::min<std::size_t>(kSampleBytes, buffer_.size() / 2);
+        const std::size_t hash =
+            std::hash<std::string_view>{}(
+                std::string_view(reinterpret_cast<const char*>(buffer_.data()), kHeaderBytes)) ^
+            (std::hash<std::string_view>{}(std::string_view(
+                 reinterpret_cast<const char*>(buffer_.data() + buffer_.size() - tail), tail)) *
+             31);
         const auto [seen, fresh] = pages_by_hash_.emplace(hash, page);
         if (fresh)
             return "";

@@ -51,8 +51,25 @@ std::string TakeNote(int diagnostics) {
 class Server {
   public:
     explicit Server(const WorkerSetup& setup) : setup_(setup) {}
+    ~Server() {
+        file_.reset();
+        if (bank_ >= 0)
+            close(bank_);
+    }
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
 
     int Run() {
+        std::string attach;
+        if (!wire::ReceiveWithDescriptor(setup_.socket, attach, bank_))
+            return 0;  // a worker started ahead and never needed
+        wire::Reader setup(attach);
+        cpu_allowance_ = std::chrono::milliseconds(setup.U32());
+        const std::uint32_t memory_mb = setup.U32();
+        path_ = setup.Text();
+        if (setup.MessageKind() != wire::Kind::Attach || !setup.Ok() || bank_ < 0)
+            return 2;
+        LimitAddressSpace(memory_mb);
         if (!Open())
             return 1;
         std::string request;
@@ -82,12 +99,12 @@ class Server {
   private:
     std::chrono::milliseconds Allowance() const {
         // A whole read runs at well over 50 MB/s: 1 s more for every 8 MB of file.
-        return setup_.cpu_allowance +
+        return cpu_allowance_ +
                std::chrono::milliseconds(static_cast<long long>(size_ / (8u << 20)) * 1000);
     }
 
     bool Open() {
-        const std::optional<FileStamp> stamp = StampOf(setup_.file);
+        const std::optional<FileStamp> stamp = StampOf(bank_);
         wire::Writer out(wire::Kind::Opened);
         std::string why;
         if (!stamp) {
@@ -95,7 +112,7 @@ class Server {
         } else {
             size_ = stamp->size;
             LimitCpuTime(Allowance());
-            file_ = MdbFile::Open(PinnedName(setup_.file, setup_.path, *stamp), *stamp, why);
+            file_ = MdbFile::Open(PinnedName(bank_, path_, *stamp), *stamp, why);
         }
         const wire::OpenStatus status = file_ != nullptr             ? wire::OpenStatus::Ok
                                         : why == kFileChangedMessage ? wire::OpenStatus::Changed
@@ -175,6 +192,9 @@ class Server {
     }
 
     const WorkerSetup& setup_;
+    int bank_ = -1;
+    std::string path_;  // the bank's name, where /proc cannot name its descriptor
+    std::chrono::milliseconds cpu_allowance_{0};
     std::uint64_t size_ = 0;
     std::unique_ptr<MdbFile> file_;
 };
@@ -198,6 +218,26 @@ void LimitCpuTime(std::chrono::milliseconds allowance) {
         seconds = std::min(seconds, limit.rlim_max);
     limit.rlim_cur = seconds;
     setrlimit(RLIMIT_CPU, &limit);
+}
+
+void LimitAddressSpace(unsigned long long megabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)megabytes;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    (void)megabytes;
+#else
+    if (megabytes > 0) {
+        const rlimit limit{megabytes << 20, megabytes << 20};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+#endif
+#else
+    if (megabytes > 0) {
+        const rlimit limit{megabytes << 20, megabytes << 20};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+#endif
 }
 
 int ServeWorker(const WorkerSetup& setup) {

@@ -9,19 +9,21 @@
 namespace mx::db {
 
 struct WorkerSetup {
-    int socket = -1;   // the stream to the database layer
-    int file = -1;     // the bank, opened for reading by the database layer
-    std::string path;  // the bank's name, where /proc cannot name `file`
-    std::chrono::milliseconds cpu_allowance{2000};  // per request
+    int socket = -1;       // the stream to the database layer
     int diagnostics = -1;  // where libmdb's stderr goes, to be summed up; -1 for none
 };
 
-// Serves until the stream ends; the process's exit status.
+// Waits for the bank (the Attach message: its descriptor, the CPU time allowed per
+// request, the address space allowed), then serves until the stream ends; the process's
+// exit status.
 int ServeWorker(const WorkerSetup& setup);
 
 // Limits the process to `allowance` more CPU time (user and system): a profiling timer
 // for the allowance to the millisecond, and RLIMIT_CPU a second after it in case the
 // timer's signal is held off.
 void LimitCpuTime(std::chrono::milliseconds allowance);
+// Limits the process's address space (0: no limit; none under the address sanitizer,
+// whose shadow memory needs the whole of it).
+void LimitAddressSpace(unsigned long long megabytes);
 
 }  // namespace mx::db

@@ -39,6 +39,8 @@ class WorkerProcessTest : public ::testing::Test {
     void TearDown() override {
         SetCheckBaseTime(std::chrono::milliseconds(2000));
         SetWorkerPath("");
+        // The one worker kept waiting for the next connection is the only child left.
+        StopSpareWorker();
         EXPECT_FALSE(HasChildren());
     }
 };
@@ -66,6 +68,7 @@ TEST_F(WorkerProcessTest, NoChildOutlivesItsConnection) {
             // Connecting again ends the first worker before the next starts.
             connection.Connect(file.path, "");
         }
+        StopSpareWorker();
         EXPECT_FALSE(HasChildren());
     }
 }
