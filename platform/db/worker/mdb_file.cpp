@@ -1,5 +1,7 @@
 #include "db/worker/mdb_file.h"
 
+#include <unistd.h>
+
 // glib first: mdbtools.h includes it inside its own extern "C" block.
 #include <glib.h>
 #include <mdbtools.h>
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/ascii_case.h"
 #include "db/worker/mdb_text.h"
@@ -25,6 +29,7 @@ constexpr std::uint32_t kMemoOneRow = 0x40000000u;
 constexpr std::uint32_t kMemoLengthMask = 0x3FFFFFFFu;
 constexpr int kRowOffsetMask = 0x1FFF;
 constexpr int kRowDeleted = 0x4000;
+constexpr std::uint32_t kCatalogPage = 2;  // MSysObjects' definition, in every Jet file
 
 ColumnType TypeOf(int mdb_type) {
     switch (mdb_type) {
@@ -104,8 +109,11 @@ struct MdbFile::Impl {
     bool jet3 = false;
     int code_page = 1252;
     std::vector<MdbField> fields = std::vector<MdbField>(MDB_MAX_COLS);
-    std::vector<unsigned char> visited;  // data pages met by the running scan
-    std::string scratch;                 // a memo's bytes before decoding
+    std::vector<unsigned char> visited;                  // data pages met by the running scan
+    std::string scratch;                                 // a memo's bytes before decoding
+    std::unordered_set<std::uint32_t> chain_rows;        // rows of the long value being read
+    std::unordered_set<std::uint32_t> long_value_pages;  // long-value pages looked at
+    std::unordered_map<std::size_t, std::uint32_t> long_value_hashes;
 
     ~Impl() {
         for (auto& [entry, table] : loaded) {
@@ -127,6 +135,7 @@ struct MdbFile::Impl {
     bool Scan(std::string_view table_name, const std::vector<bool>* needed,
               const std::function<void(PartialRow&)>& visit, std::string& error);
     bool ReadLongValue(const unsigned char* header, std::size_t size, std::string& out);
+    bool LongValuePageIsOne(std::uint32_t page);
     bool ReadLongValueRow(std::uint32_t page_row, const unsigned char** data, std::size_t* size);
     bool Decode(const Column& column, const MdbColumn& col, const MdbField& field, Value& cell);
 };
@@ -177,7 +186,8 @@ std::unique_ptr<MdbFile> MdbFile::Open(const std::string& path, const FileStamp&
             impl->tables.push_back(entry);
         }
     }
-    error = impl->CheckStructure();
+    // The catalog lists at least its own table: an empty one is a lost page of it.
+    error = impl->mdb->num_catalog == 0 ? "无法读取数据库的目录表" : impl->CheckStructure();
     if (!error.empty())
         return nullptr;
     return std::unique_ptr<MdbFile>(new MdbFile(std::move(impl)));
@@ -188,7 +198,27 @@ std::unique_ptr<MdbFile> MdbFile::Open(const std::string& path, const FileStamp&
 // rows missing is refused whole.
 std::string MdbFile::Impl::CheckStructure() {
     const PageFile file{fileno(mdb->f->stream), page_size, page_count,
-                        static_cast<std::size_t>(mdb->fmt->row_count_offset)};
+                        static_cast<std::size_t>(mdb->fmt->row_count_offset),
+                        static_cast<std::size_t>(mdb->fmt->tab_usage_map_offset)};
+    // The catalog itself first, named or not in itself: a page of it lost would lose
+    // tables from the list without a word.
+    {
+        MdbCatalogEntry catalog{};
+        catalog.mdb = mdb;
+        catalog.object_type = MDB_TABLE;
+        catalog.table_pg = kCatalogPage;
+        std::snprintf(catalog.object_name, sizeof catalog.object_name, "MSysObjects");
+        if (std::string why = CheckDefinitionPages(file, kCatalogPage); !why.empty())
+            return why;
+        MdbTableDef* def = mdb_read_table(&catalog);
+        if (def == nullptr)
+            return "无法读取数据库的目录表";
+        std::string why =
+            CheckTablePages(file, kCatalogPage, def->usage_map, def->map_sz, def->num_rows);
+        mdb_free_tabledef(def);
+        if (!why.empty())
+            return why;
+    }
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type != MDB_TABLE)
@@ -204,12 +234,13 @@ std::string MdbFile::Impl::CheckStructure() {
             const Table* table = Find(entry->object_name, error);
             if (table == nullptr)
                 return error;
-            error = CheckTablePages(file, table_page, table->def->usage_map, table->def->map_sz);
+            error = CheckTablePages(file, table_page, table->def->usage_map, table->def->map_sz,
+                                    table->def->num_rows);
         } else {
             MdbTableDef* def = mdb_read_table(entry);
             if (def == nullptr)
                 return "文件内容已损坏";
-            error = CheckTablePages(file, table_page, def->usage_map, def->map_sz);
+            error = CheckTablePages(file, table_page, def->usage_map, def->map_sz, def->num_rows);
             mdb_free_tabledef(def);
         }
         if (!error.empty())
@@ -282,7 +313,11 @@ bool MdbFile::Impl::ReadLongValueRow(std::uint32_t page_row, const unsigned char
         return false;
     const unsigned char* buf = mdb->alt_pg_buf;
     const std::size_t rco = mdb->fmt->row_count_offset;
-    if (buf[0] != MDB_PAGE_DATA)
+    // A long value lives on a long-value page; a pointer to any other page is damage
+    // (a page copied or moved there), whatever bytes it would give.
+    if (buf[0] != MDB_PAGE_DATA || std::memcmp(buf + 4, "LVAL", 4) != 0)
+        return false;
+    if (!LongValuePageIsOne(page))
         return false;
     const std::size_t rows = Le16(buf + rco);
     if (row >= rows || rco + 2 + rows * 2 > page_size)
@@ -295,6 +330,25 @@ bool MdbFile::Impl::ReadLongValueRow(std::uint32_t page_row, const unsigned char
     *data = buf + start;
     *size = end - start;
     return true;
+}
+
+// Long-value pages are named by nothing but the values' pointers, so a page copied over
+// another goes unseen by the structure check and would give another value's bytes. A
+// long-value page alike byte for byte with another is taken for such a copy. Each page is
+// looked at once, the first time a value reads it (in libmdb's second buffer).
+bool MdbFile::Impl::LongValuePageIsOne(std::uint32_t page) {
+    if (!long_value_pages.insert(page).second)
+        return true;
+    const std::string_view bytes(reinterpret_cast<const char*>(mdb->alt_pg_buf), page_size);
+    const auto [seen, fresh] =
+        long_value_hashes.emplace(std::hash<std::string_view>{}(bytes), page);
+    if (fresh)
+        return true;
+    std::string earlier(page_size, '\0');
+    const auto at = static_cast<off_t>(seen->second) * static_cast<off_t>(page_size);
+    return pread(fileno(mdb->f->stream), earlier.data(), page_size, at) !=
+               static_cast<ssize_t>(page_size) ||
+           earlier != bytes;
 }
 
 // Memo and OLE values: a 12-byte header in the row, then the data inline, in one
@@ -318,16 +372,22 @@ bool MdbFile::Impl::ReadLongValue(const unsigned char* header, std::size_t size,
         std::size_t data_size = 0;
         if (!ReadLongValueRow(page_row, &data, &data_size))
             return false;
-        out.append(reinterpret_cast<const char*>(data), std::min(length, data_size));
+        // Shorter than its header says: the row is not the one the pointer meant.
+        if (data_size < length)
+            return false;
+        out.append(reinterpret_cast<const char*>(data), length);
         return true;
     }
     if ((flags & 0xFF000000u) != 0)
         return false;
     // A chain: each row starts with the pointer to the next. A damaged chain could
     // point back at itself; it can hold no more rows than the file has row slots.
+    // A chain that comes back to a row it has been through goes round (a page copied
+    // over the next one of its chain): its bytes would repeat, not be the value's.
     const std::size_t start = out.size();
+    chain_rows.clear();
     for (std::size_t hops = 0; page_row != 0; ++hops) {
-        if (hops > stamp.size / 4)
+        if (hops > stamp.size / 4 || !chain_rows.insert(page_row).second)
             return false;
         const unsigned char* data = nullptr;
         std::size_t data_size = 0;
@@ -338,8 +398,9 @@ bool MdbFile::Impl::ReadLongValue(const unsigned char* header, std::size_t size,
         if (out.size() - start >= length)
             break;
     }
-    if (out.size() - start > length)
-        out.resize(start + length);
+    if (out.size() - start < length)
+        return false;  // the chain ended before the value did
+    out.resize(start + length);
     return true;
 }
 

@@ -56,7 +56,9 @@ class DataPages {
     DataPages(const PageFile& file, std::uint32_t table_page)
         : file_(file), table_page_(table_page) {}
 
+    std::uint64_t Named() const { return named_; }
     std::string Check(std::uint64_t page) {
+        ++named_;
         if (page >= file_.page_count)
             return kTruncatedMessage;
         if (!ReadPage(file_, page, buffer_))
@@ -91,6 +93,7 @@ class DataPages {
     std::uint32_t table_page_;
     std::vector<unsigned char> buffer_;
     std::unordered_map<std::size_t, std::uint64_t> pages_by_hash_;
+    std::uint64_t named_ = 0;
 };
 
 }  // namespace
@@ -112,8 +115,24 @@ std::string CheckDefinitionPages(const PageFile& file, std::uint32_t first) {
 }
 
 std::string CheckTablePages(const PageFile& file, std::uint32_t table_page,
-                            const unsigned char* map, std::size_t map_size) {
+                            const unsigned char* map, std::size_t map_size,
+                            std::uint64_t stored_rows) {
     if (map == nullptr || map_size < 1)
+        return kDamaged;
+    std::vector<unsigned char> buffer;
+    if (table_page >= file.page_count)
+        return kTruncatedMessage;
+    if (!ReadPage(file, table_page, buffer) || file.usage_map_offset + 4 > buffer.size())
+        return kDamaged;
+    // libmdb takes the map from whatever the pointer names, a row that is not there
+    // included (a zeroed or missing page gives a map of zeros: a table without pages).
+    const std::uint32_t map_row = Le32(buffer.data() + file.usage_map_offset);
+    const std::uint32_t row_page = map_row >> 8;
+    if (row_page >= file.page_count)
+        return kTruncatedMessage;
+    if (!ReadPage(file, row_page, buffer) || buffer[0] != kDataPage ||
+        file.row_count_offset + 2 > buffer.size() ||
+        (map_row & 0xFF) >= Le16(buffer.data() + file.row_count_offset))
         return kDamaged;
     DataPages pages(file, table_page);
     if (map[0] == 0) {
@@ -127,7 +146,7 @@ std::string CheckTablePages(const PageFile& file, std::uint32_t table_page,
             if (std::string why = pages.Check(start + bit); !why.empty())
                 return why;
         }
-        return "";
+        return stored_rows > 0 && pages.Named() == 0 ? kDamaged : "";
     }
     if (map[0] != 1)
         return kDamaged;
@@ -149,7 +168,7 @@ std::string CheckTablePages(const PageFile& file, std::uint32_t table_page,
                 return why;
         }
     }
-    return "";
+    return stored_rows > 0 && pages.Named() == 0 ? kDamaged : "";
 }
 
 }  // namespace mx::db
