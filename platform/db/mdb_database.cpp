@@ -174,7 +174,12 @@ struct Database::Parts {
 
 Database::Database(std::string path, std::unique_ptr<Parts> parts)
     : path_(std::move(path)), parts_(std::move(parts)) {}
-Database::~Database() = default;
+Database::~Database() {
+    // A worker that read this bank without a fault serves the next one: no process to
+    // start again for every new paper. One that met damage is ended with its bank.
+    if (lost_.empty() && clean_ && parts_->worker->Detach())
+        KeepSpareWorker(std::move(parts_->worker));
+}
 
 namespace {
 
@@ -297,6 +302,8 @@ bool Database::Finish(const std::string& payload, SqlError& error) {
     }
     if (ok)
         return true;
+    if (position == 0)
+        clean_ = false;
     // Scan errors name the file here; errors in the SQL point into it.
     error =
         SqlError{position, position > 0 ? message : "数据库文件" + Quoted(path_) + "：" + message};

@@ -58,7 +58,8 @@ class Database final : public TableScanner {
     std::vector<std::string> tables_;
     std::unique_ptr<Parts> parts_;
     std::string note_;
-    std::string lost_;  // set once the worker is gone: every later request fails with it
+    std::string lost_;   // set once the worker is gone: every later request fails with it
+    bool clean_ = true;  // no read failed: the worker may serve another bank
 };
 
 // How much CPU time the worker may spend on one request for a file of `size` bytes: a

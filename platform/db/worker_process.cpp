@@ -156,6 +156,15 @@ void StartSpareWorker() {
     spare.program = program;
 }
 
+void KeepSpareWorker(std::unique_ptr<WorkerProcess> worker) {
+    std::unique_ptr<WorkerProcess> ended;
+    Spare& spare = TheSpare();
+    const std::lock_guard lock(spare.guard);
+    ended = std::move(spare.worker);
+    spare.worker = std::move(worker);
+    spare.program = WorkerPath();
+}
+
 void StopSpareWorker() {
     std::unique_ptr<WorkerProcess> ended;
     Spare& spare = TheSpare();
@@ -174,6 +183,7 @@ std::unique_ptr<WorkerProcess> WorkerProcess::Start(int file, const std::string&
     attach.Text(path);
     const std::string& frame = attach.Frame();
     // A spare that has ended meanwhile (killed from outside) is replaced by a fresh one.
+    // No new spare is started here: the worker comes back when its connection closes.
     std::unique_ptr<WorkerProcess> worker = TakeSpare(program);
     if (worker == nullptr || !wire::SendWithDescriptor(worker->socket_, frame, file)) {
         worker = Spawn(program, why);
@@ -184,8 +194,12 @@ std::unique_ptr<WorkerProcess> WorkerProcess::Start(int file, const std::string&
             return nullptr;
         }
     }
-    StartSpareWorker();
     return worker;
+}
+
+bool WorkerProcess::Detach() {
+    wire::Writer detach(wire::Kind::Detach);
+    return Send(detach.Frame());
 }
 
 WorkerProcess::~WorkerProcess() {

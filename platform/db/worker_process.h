@@ -2,7 +2,8 @@
 // The worker process of the database layer, seen from the side that starts it: started
 // with posix_spawn (never a fork of this process, which may have started its toolkit's
 // threads), given a socket and then the bank's open descriptor, and ended with its owner.
-// One worker is kept started ahead, waiting for a bank: a new connection then does not
+// One worker is kept waiting for a bank: started ahead at the program's start, or handed
+// back by a connection that closed its bank in good order. A new connection then does not
 // wait for a process to load.
 #include <sys/types.h>
 
@@ -41,6 +42,9 @@ class WorkerProcess {
     // (`stop` true: the worker is killed first): waits for the worker to end, says how.
     WorkerEnd Ended(bool stop);
 
+    // Ends the work on the bank; the worker then waits for another. False if it is gone.
+    bool Detach();
+
     // A worker started and waiting for its bank; nothing, with `why`, when none starts.
     static std::unique_ptr<WorkerProcess> Spawn(const std::string& program, std::string& why);
 
@@ -61,6 +65,8 @@ void SetWorkerPath(const std::string& path);
 // Starts the worker that the next connection takes, unless one is waiting already: at
 // the program's start, before the toolkit, it loads while the window is made.
 void StartSpareWorker();
+// Keeps a detached worker for the next connection (one waiting already is ended).
+void KeepSpareWorker(std::unique_ptr<WorkerProcess> worker);
 // Ends the waiting worker, if any (tests that count child processes).
 void StopSpareWorker();
 

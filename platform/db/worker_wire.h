@@ -8,6 +8,7 @@
 //   AskColumns(table)  ->  Columns(found, columns)
 //   AskQuery(sql)      ->  Columns(result columns) Rows... Done
 //   AskScan(table)     ->  Rows... Done
+//   Detach             (the bank is closed; the worker waits for another Attach)
 //
 // A failed query or scan still ends with Done, which carries the error.
 #include <cstdint>
@@ -28,6 +29,7 @@ enum class Kind : std::uint8_t {
     Rows,
     Done,
     Attach,
+    Detach,
 };
 
 enum class OpenStatus : std::uint8_t { Ok = 0, NotABank, Changed };

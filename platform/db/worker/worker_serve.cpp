@@ -59,23 +59,41 @@ class Server {
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
+    // Banks one after another: each Attach opens one, its requests follow, and a Detach
+    // closes it; the worker then waits for the next. It ends with the stream, or after a
+    // bank it could not open.
     int Run() {
-        std::string attach;
-        if (!wire::ReceiveWithDescriptor(setup_.socket, attach, bank_))
-            return 0;  // a worker started ahead and never needed
-        wire::Reader setup(attach);
-        cpu_allowance_ = std::chrono::milliseconds(setup.U32());
-        const std::uint32_t memory_mb = setup.U32();
-        path_ = setup.Text();
-        if (setup.MessageKind() != wire::Kind::Attach || !setup.Ok() || bank_ < 0)
-            return 2;
-        LimitAddressSpace(memory_mb);
-        if (!Open())
-            return 1;
+        for (;;) {
+            std::string attach;
+            if (!wire::ReceiveWithDescriptor(setup_.socket, attach, bank_))
+                return 0;  // the other side is done
+            wire::Reader setup(attach);
+            cpu_allowance_ = std::chrono::milliseconds(setup.U32());
+            const std::uint32_t memory_mb = setup.U32();
+            path_ = setup.Text();
+            if (setup.MessageKind() != wire::Kind::Attach || !setup.Ok() || bank_ < 0)
+                return 2;
+            LimitAddressSpace(memory_mb);
+            if (!Open())
+                return 1;
+            const int ended = Serve();
+            file_.reset();
+            close(bank_);
+            bank_ = -1;
+            if (ended >= 0)
+                return ended;
+        }
+    }
+
+  private:
+    // The requests on one bank: -1 after a Detach, else the exit status.
+    int Serve() {
         std::string request;
         while (wire::Receive(setup_.socket, request)) {
-            LimitCpuTime(Allowance());
             wire::Reader in(request);
+            if (in.MessageKind() == wire::Kind::Detach)
+                return -1;
+            LimitCpuTime(Allowance());
             bool sent = false;
             switch (in.MessageKind()) {
                 case wire::Kind::AskColumns:
@@ -96,7 +114,6 @@ class Server {
         return 0;
     }
 
-  private:
     std::chrono::milliseconds Allowance() const {
         // A whole read runs at well over 50 MB/s: 1 s more for every 8 MB of file.
         return cpu_allowance_ +
@@ -227,14 +244,22 @@ void LimitAddressSpace(unsigned long long megabytes) {
 #if __has_feature(address_sanitizer)
     (void)megabytes;
 #else
-    if (megabytes > 0) {
-        const rlimit limit{megabytes << 20, megabytes << 20};
+    // The soft limit only: a later, larger bank may need it raised.
+    rlimit limit{};
+    if (megabytes > 0 && getrlimit(RLIMIT_AS, &limit) == 0) {
+        limit.rlim_cur = megabytes << 20;
+        if (limit.rlim_max != RLIM_INFINITY)
+            limit.rlim_cur = std::min(limit.rlim_cur, limit.rlim_max);
         setrlimit(RLIMIT_AS, &limit);
     }
 #endif
 #else
-    if (megabytes > 0) {
-        const rlimit limit{megabytes << 20, megabytes << 20};
+    // The soft limit only: a later, larger bank may need it raised.
+    rlimit limit{};
+    if (megabytes > 0 && getrlimit(RLIMIT_AS, &limit) == 0) {
+        limit.rlim_cur = megabytes << 20;
+        if (limit.rlim_max != RLIM_INFINITY)
+            limit.rlim_cur = std::min(limit.rlim_cur, limit.rlim_max);
         setrlimit(RLIMIT_AS, &limit);
     }
 #endif
