@@ -8,8 +8,8 @@
 // (counter peak_rss_mb: this program started again with --peak-rss, which runs the case
 // once and prints its VmHWM). start_rss_mb is that process's resident memory before the
 // case ran, so peak_rss_mb - start_rss_mb is what the case itself needed. The paper
-// queries also report check_rss_mb, the peak of the forked child that checks the file, and
-// connect_ms, the wall time of that fresh process's Connect (its first read of the file).
+// queries also report worker_rss_mb, the peak of the worker process that reads the file,
+// and connect_ms, the wall time of that fresh process's Connect (which starts the worker).
 #include <benchmark/benchmark.h>
 #include <glib.h>
 #include <mdbtools.h>
@@ -31,6 +31,7 @@
 
 #include "db/jet4_writer.h"
 #include "db/record_set.h"
+#include "db/worker_process.h"
 #include "support/question_bank.h"
 
 namespace {
@@ -159,7 +160,7 @@ class BareScanner {
 };
 
 // The --peak-rss child: runs one case once and prints
-// "<start kB> <peak kB> <check kB> <connect ms>".
+// "<start kB> <peak kB> <worker kB> <connect ms>".
 int PeakRssProbe(const std::string& kind, const std::string& path) {
     const long start = StatusKb("VmRSS");
     bool ok = false;
@@ -168,13 +169,18 @@ int PeakRssProbe(const std::string& kind, const std::string& path) {
         BareScanner scanner(path);
         ok = scanner.Ready() && scanner.ScanAll() > 0;
     } else {
-        mx::db::Connection connection;
-        mx::db::RecordSet records;
-        std::string why;
-        ok = RunPaperQuery(connection, records, path, kind == "km4" ? kKm4Paper : kKm1Paper, why,
-                           connect_ms);
-        if (!ok)
-            std::fprintf(stderr, "%s\n", why.c_str());
+        {
+            mx::db::Connection connection;
+            mx::db::RecordSet records;
+            std::string why;
+            ok = RunPaperQuery(connection, records, path, kind == "km4" ? kKm4Paper : kKm1Paper,
+                               why, connect_ms);
+            if (!ok)
+                std::fprintf(stderr, "%s\n", why.c_str());
+        }
+        // The worker outlives its connection, waiting for the next bank: end it, so that
+        // its peak counts among this process's ended children.
+        mx::db::StopSpareWorker();
     }
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
@@ -185,7 +191,7 @@ int PeakRssProbe(const std::string& kind, const std::string& path) {
 struct PeakRss {
     double start_mb = -1;
     double peak_mb = -1;
-    double check_mb = -1;
+    double worker_mb = -1;
     double connect_ms = -1;
 };
 
@@ -221,12 +227,12 @@ PeakRss MeasurePeakRss(const std::string& kind, int rows) {
         waitpid(pid, &status, 0);
     long start = -1;
     long peak = -1;
-    long check = -1;
+    long worker = -1;
     double connect_ms = -1;
-    std::istringstream(text) >> start >> peak >> check >> connect_ms;
+    std::istringstream(text) >> start >> peak >> worker >> connect_ms;
     if (pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && peak > 0) {
         result = {static_cast<double>(start) / 1024, static_cast<double>(peak) / 1024,
-                  static_cast<double>(check) / 1024, connect_ms};
+                  static_cast<double>(worker) / 1024, connect_ms};
     }
     measured[key] = result;
     return result;
@@ -253,7 +259,7 @@ void PaperQuery(benchmark::State& state, int rows, const std::string& sql) {
     const PeakRss rss = MeasurePeakRss(sql == kKm4Paper ? "km4" : "km1", rows);
     state.counters["start_rss_mb"] = rss.start_mb;
     state.counters["peak_rss_mb"] = rss.peak_mb;
-    state.counters["check_rss_mb"] = rss.check_mb;
+    state.counters["worker_rss_mb"] = rss.worker_mb;
     state.counters["connect_ms"] = rss.connect_ms;
 }
 

@@ -52,6 +52,8 @@ void ReadMessage(std::string_view payload) {
         case Kind::AskScan:
             in.Text();
             break;
+        case Kind::Detach:
+            break;
     }
 }
 

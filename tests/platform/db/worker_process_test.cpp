@@ -1,11 +1,16 @@
 // The worker process that reads banks: every Connect starts one, and no child process is
 // ever left behind, whatever the file; without its worker the database says so.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "bank_fixture.h"
 #include "db/mdb_database.h"
@@ -94,6 +99,51 @@ TEST_F(WorkerProcessTest, WithoutItsWorkerConnectSaysSo) {
     EXPECT_FALSE(connection.Connect(WriteGoodBank("模拟考试"), ""));
     EXPECT_NE(connection.LastError().find("mockexam-dbworker"), std::string::npos)
         << connection.LastError();
+}
+
+// libmdb prints warnings and page dumps about damaged files on stderr and stdout; they stay
+// in the worker (the tool's and the program's own output is all their users see).
+TEST_F(WorkerProcessTest, NothingOfLibmdbReachesThisProcessesOutput) {
+    std::vector<std::string> files;
+    for (const char* name : {"catalog-loop-jet3.mdb", "loop-jet4-c.mdb", "scan-loop-jet3.mdb"})
+        files.push_back(Corrupt(name));
+    // Noise after a good first page: libmdb complains of every page it meets.
+    std::string bytes(16 * 4096, '\x5a');
+    std::ifstream good(WriteGoodBank("模拟考试"), std::ios::binary);
+    good.read(bytes.data(), 4096);
+    const std::string noisy = test::MakeTempDir() + "/data.mdb";
+    std::ofstream(noisy, std::ios::binary) << bytes;
+    files.push_back(noisy);
+
+    const std::string captured = test::MakeTempDir() + "/output";
+    const int into = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(into, 0);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int saved_out = dup(STDOUT_FILENO);
+    const int saved_err = dup(STDERR_FILENO);
+    dup2(into, STDOUT_FILENO);
+    dup2(into, STDERR_FILENO);
+    std::vector<std::string> errors;
+    for (const std::string& path : files) {
+        Connection connection;
+        connection.Connect(path, "");
+        RecordSet records;
+        records.SetErrorBox([&errors](const std::string& text) { errors.push_back(text); });
+        records.Bind(connection);
+        records.Open("select * from config", 1);
+        for (const std::string& table : connection.TableNames())
+            records.Open("select * from [" + table + "]", 1);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(saved_out, STDOUT_FILENO);
+    dup2(saved_err, STDERR_FILENO);
+    close(saved_out);
+    close(saved_err);
+    close(into);
+    EXPECT_EQ(errors.size(), files.size());
+    EXPECT_EQ(fs::file_size(captured), 0u);
 }
 
 TEST_F(WorkerProcessTest, FoundInTheBuildTree) {
