@@ -1,14 +1,15 @@
 // The paper queries as the program sends them, against one bare libmdb scan of the
 // question table (every column bound, every row fetched), at three bank sizes.
-// Ratios: compare PaperQuery/km1/<rows> and PaperQuery/km4/<rows> with BareScan/<rows>
-// in --benchmark_format=json.
+// Ratios: compare OpenPaper/km1/<rows> and OpenPaper/km4/<rows> (Connect and the paper
+// query, all that LoadPaper asks of the database) and PaperQuery/<profile>/<rows> (the query
+// alone, on a connection made once) with BareScan/<rows> in --benchmark_format=json.
 //
 // Memory: each case also reports the peak resident memory of one run in a fresh process
 // (counter peak_rss_mb: this program started again with --peak-rss, which runs the case
 // once and prints its VmHWM). start_rss_mb is that process's resident memory before the
 // case ran, so peak_rss_mb - start_rss_mb is what the case itself needed. The paper
-// queries also report check_rss_mb, the peak of the forked child that checks the file, and
-// connect_ms, the wall time of that fresh process's Connect (its first read of the file).
+// queries also report worker_rss_mb, the peak of the worker process that reads the file,
+// and connect_ms, the wall time of that fresh process's Connect (which starts the worker).
 #include <benchmark/benchmark.h>
 #include <glib.h>
 #include <mdbtools.h>
@@ -30,6 +31,7 @@
 
 #include "db/jet4_writer.h"
 #include "db/record_set.h"
+#include "db/worker_process.h"
 #include "support/question_bank.h"
 
 namespace {
@@ -158,7 +160,7 @@ class BareScanner {
 };
 
 // The --peak-rss child: runs one case once and prints
-// "<start kB> <peak kB> <check kB> <connect ms>".
+// "<start kB> <peak kB> <worker kB> <connect ms>".
 int PeakRssProbe(const std::string& kind, const std::string& path) {
     const long start = StatusKb("VmRSS");
     bool ok = false;
@@ -167,13 +169,18 @@ int PeakRssProbe(const std::string& kind, const std::string& path) {
         BareScanner scanner(path);
         ok = scanner.Ready() && scanner.ScanAll() > 0;
     } else {
-        mx::db::Connection connection;
-        mx::db::RecordSet records;
-        std::string why;
-        ok = RunPaperQuery(connection, records, path, kind == "km4" ? kKm4Paper : kKm1Paper, why,
-                           connect_ms);
-        if (!ok)
-            std::fprintf(stderr, "%s\n", why.c_str());
+        {
+            mx::db::Connection connection;
+            mx::db::RecordSet records;
+            std::string why;
+            ok = RunPaperQuery(connection, records, path, kind == "km4" ? kKm4Paper : kKm1Paper,
+                               why, connect_ms);
+            if (!ok)
+                std::fprintf(stderr, "%s\n", why.c_str());
+        }
+        // The worker outlives its connection, waiting for the next bank: end it, so that
+        // its peak counts among this process's ended children.
+        mx::db::StopSpareWorker();
     }
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
@@ -184,7 +191,7 @@ int PeakRssProbe(const std::string& kind, const std::string& path) {
 struct PeakRss {
     double start_mb = -1;
     double peak_mb = -1;
-    double check_mb = -1;
+    double worker_mb = -1;
     double connect_ms = -1;
 };
 
@@ -220,12 +227,12 @@ PeakRss MeasurePeakRss(const std::string& kind, int rows) {
         waitpid(pid, &status, 0);
     long start = -1;
     long peak = -1;
-    long check = -1;
+    long worker = -1;
     double connect_ms = -1;
-    std::istringstream(text) >> start >> peak >> check >> connect_ms;
+    std::istringstream(text) >> start >> peak >> worker >> connect_ms;
     if (pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && peak > 0) {
         result = {static_cast<double>(start) / 1024, static_cast<double>(peak) / 1024,
-                  static_cast<double>(check) / 1024, connect_ms};
+                  static_cast<double>(worker) / 1024, connect_ms};
     }
     measured[key] = result;
     return result;
@@ -252,8 +259,28 @@ void PaperQuery(benchmark::State& state, int rows, const std::string& sql) {
     const PeakRss rss = MeasurePeakRss(sql == kKm4Paper ? "km4" : "km1", rows);
     state.counters["start_rss_mb"] = rss.start_mb;
     state.counters["peak_rss_mb"] = rss.peak_mb;
-    state.counters["check_rss_mb"] = rss.check_mb;
+    state.counters["worker_rss_mb"] = rss.worker_mb;
     state.counters["connect_ms"] = rss.connect_ms;
+}
+
+// The whole of what LoadPaper asks of the database for a paper: Connect (the file is read
+// and checked) and the paper query, every iteration, as every new paper does.
+void OpenPaper(benchmark::State& state, int rows, const std::string& sql) {
+    const std::string path = BankPath(rows);
+    std::size_t result_rows = 0;
+    for (auto _ : state) {
+        mx::db::Connection connection;
+        mx::db::RecordSet records;
+        std::string why;
+        double connect_ms = 0;
+        if (!RunPaperQuery(connection, records, path, sql, why, connect_ms)) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        result_rows = static_cast<std::size_t>(records.RecordCount());
+        benchmark::DoNotOptimize(result_rows);
+    }
+    state.counters["result_rows"] = static_cast<double>(result_rows);
 }
 
 void BareScan(benchmark::State& state, int rows) {
@@ -293,6 +320,10 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("PaperQuery/km4/" + name).c_str(), PaperQuery, rows,
                                      kKm4Paper)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("OpenPaper/km1/" + name).c_str(), OpenPaper, rows, kKm1Paper)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("OpenPaper/km4/" + name).c_str(), OpenPaper, rows, kKm4Paper)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BareScan/" + name).c_str(), BareScan, rows)
             ->Unit(benchmark::kMillisecond);

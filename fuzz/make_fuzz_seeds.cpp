@@ -1,12 +1,13 @@
 // Writes the fuzz targets' seed corpora: small banks made by the project's writer and
 // the paper queries. Run at build time, so no binary seed is kept in the repository.
-//   make_fuzz_seeds <bank seed dir> <sql seed dir>
+//   make_fuzz_seeds <bank seed dir> <sql seed dir> <worker message seed dir>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "db/jet4_writer.h"
+#include "db/worker_wire.h"
 #include "fuzz_banks.h"
 
 namespace {
@@ -20,14 +21,17 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_fuzz_seeds <bank seed dir> <sql seed dir>\n");
+    if (argc != 4) {
+        std::fprintf(stderr,
+                     "usage: make_fuzz_seeds <bank seed dir> <sql seed dir> <message seed dir>\n");
         return 2;
     }
     const std::filesystem::path banks = argv[1];
     const std::filesystem::path sqls = argv[2];
+    const std::filesystem::path messages = argv[3];
     std::filesystem::create_directories(banks);
     std::filesystem::create_directories(sqls);
+    std::filesystem::create_directories(messages);
     bool ok = true;
     ok = ok && mx::db::WriteJet4File((banks / "km1.mdb").string(), mx::fuzz::SmallBank("km1", 3));
     ok = ok && mx::db::WriteJet4File((banks / "km4.mdb").string(), mx::fuzz::SmallBank("km4", 6));
@@ -41,5 +45,28 @@ int main(int argc, char** argv) {
     int n = 0;
     for (const std::string& sql : queries)
         ok = ok && WriteText(sqls / ("q" + std::to_string(++n)), sql);
+    // A worker's answers: the opening, a query's columns, rows and end.
+    namespace wire = mx::db::wire;
+    wire::Writer opened(wire::Kind::Opened);
+    opened.U8(0);
+    opened.Text("");
+    opened.Text("");
+    opened.U32(2);
+    opened.Text("config");
+    opened.Text("shiti");
+    wire::Writer columns(wire::Kind::Columns);
+    columns.U8(1);
+    columns.Columns({{"id", mx::db::ColumnType::Long, 4}, {"title", mx::db::ColumnType::Memo, 0}});
+    wire::Writer rows(wire::Kind::Rows);
+    rows.RowCells({std::int64_t{1}, std::string("题目")});
+    rows.RowCells({mx::db::Null{}, mx::db::DateValue{45000.5}});
+    rows.RowCells({2.5, mx::db::Unreadable{}});
+    wire::Writer done(wire::Kind::Done);
+    done.U8(1);
+    done.I32(0);
+    done.Text("");
+    done.Text("");
+    ok = ok && WriteText(messages / "answers",
+                         opened.Frame() + columns.Frame() + rows.Frame() + done.Frame());
     return ok ? 0 : 1;
 }

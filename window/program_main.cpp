@@ -6,7 +6,7 @@
 
 #include "core/date_time.h"
 #include "core/random_source.h"
-#include "db/prefetch_check.h"
+#include "db/worker_process.h"
 #include "engine/program.h"
 #include "toolkit/toolkit.h"
 #include "window/form.h"
@@ -65,10 +65,9 @@ int RunExamProgram(int argc, char** argv, const StartHooks& hooks) {
             stderr);
         return 1;
     }
-    // The bank's fenced check forks a child that reads the whole file: started here, before
-    // the toolkit is loaded, the fork is cheap and the read runs alongside the toolkit's
-    // start-up; the paper's Connect then takes its outcome.
-    const db::PrefetchCheck bank_check(tk::Toolkit::ProgramDirectory() + "/data.mdb");
+    // The bank's reader is a process of its own: started now, it loads while the toolkit
+    // starts, and the paper's Connect hands it the bank.
+    db::StartSpareWorker();
     tk::Toolkit toolkit(argc, argv);
     Call(hooks.toolkit_ready);
     SystemClock clock;

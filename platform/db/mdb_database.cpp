@@ -9,9 +9,9 @@
 #include <cstring>
 #include <optional>
 
-#include "db/mdb_fence.h"
-#include "db/mdb_file.h"
-#include "db/prefetch_check.h"
+#include "db/file_stamp.h"
+#include "db/worker_process.h"
+#include "db/worker_wire.h"
 
 namespace mx::db {
 
@@ -37,6 +37,7 @@ std::string NotABank(const std::string& path, const std::string& why) {
 // Closes the descriptor when the open is over, whichever way.
 class Descriptor {
   public:
+    Descriptor() : fd_(-1) {}
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0)
@@ -45,6 +46,11 @@ class Descriptor {
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int Get() const { return fd_; }
+    void Reset(int fd) {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = fd;
+    }
     int Release() {
         const int fd = fd_;
         fd_ = -1;
@@ -102,20 +108,6 @@ bool ReadHead(int fd, std::size_t size, std::string& head, std::string& why) {
     return true;
 }
 
-// A name under which libmdb (and the checking child, which inherits the descriptor) opens
-// the very file behind `fd`, whatever happens to `path` meanwhile; `path` itself where
-// /proc is not there (the stamp then catches a file swapped under the name).
-std::string PinnedName(int fd, const std::string& path, const FileStamp& stamp) {
-    const std::string pinned = "/proc/self/fd/" + std::to_string(fd);
-    struct stat info {};
-    if (stat(pinned.c_str(), &info) == 0 &&
-        static_cast<std::uint64_t>(info.st_dev) == stamp.device &&
-        static_cast<std::uint64_t>(info.st_ino) == stamp.inode) {
-        return pinned;
-    }
-    return path;
-}
-
 }  // namespace
 
 namespace {
@@ -127,15 +119,12 @@ void SetCheckBaseTime(std::chrono::milliseconds base) {
 }
 
 std::chrono::milliseconds CheckTimeLimit(std::size_t size) {
-    // 2 s, plus 1 s for every 8 MB: a whole read runs at well over 50 MB/s even on a
-    // busy machine, so only a loop reaches the limit.
+    // 2 s, plus 1 s for every 8 MB: a whole read runs at well over 50 MB/s, so only a
+    // loop reaches the limit. CPU time, not wall-clock time: a busy machine slows the
+    // worker down without bringing it nearer to its limit.
     return check_base_time +
            std::chrono::milliseconds(static_cast<long long>(size / (8u << 20)) * 1000);
 }
-
-Database::Database(std::string path, std::unique_ptr<MdbFile> file)
-    : path_(std::move(path)), file_(std::move(file)) {}
-Database::~Database() = default;
 
 namespace {
 
@@ -177,99 +166,233 @@ int OpenChecked(const std::string& path, FileStamp& stamp, std::string& error) {
 
 }  // namespace
 
-pid_t StartCheck(const std::string& path, FileStamp& stamp) {
-    std::string error;
-    const Descriptor fd(OpenChecked(path, stamp, error));
-    if (fd.Get() < 0)
-        return -1;
-    // The child reads through its own copy of the descriptor: the file opened here,
-    // whatever happens to the name until the check is taken over.
-    const std::string name = PinnedName(fd.Get(), path, stamp);
-    const FileStamp checked = stamp;
-    return StartFenced([&] {
-        std::string child_error;
-        return ReadEverything(name, checked, child_error);
-    });
+struct Database::Parts {
+    Descriptor file;  // kept to tell a changed file from a damaged one
+    FileStamp stamp;
+    std::unique_ptr<WorkerProcess> worker;
+};
+
+Database::Database(std::string path, std::unique_ptr<Parts> parts)
+    : path_(std::move(path)), parts_(std::move(parts)) {}
+Database::~Database() {
+    // A worker that read this bank without a fault serves the next one: no process to
+    // start again for every new paper. One that met damage is ended with its bank.
+    if (lost_.empty() && clean_ && parts_->worker->Detach())
+        KeepSpareWorker(std::move(parts_->worker));
 }
 
-std::shared_ptr<Database> Database::Open(const std::string& path, std::string& error) {
-    FileStamp stamp;
-    const Descriptor fd(OpenChecked(path, stamp, error));
-    if (fd.Get() < 0) {
-        DropPrefetchedCheck();  // only the first Open may take over a check started ahead
-        return nullptr;
+namespace {
+
+// Whether the file is still as it was when it was opened.
+bool Unchanged(const Database::Parts& parts) {
+    const std::optional<FileStamp> now = StampOf(parts.file.Get());
+    return now && *now == parts.stamp;
+}
+
+// Why a worker that stopped answering did (Chinese, naming the file).
+std::string WorkerLost(const std::string& path, WorkerEnd end) {
+    switch (end) {
+        case WorkerEnd::CpuLimit:
+            return NotABank(path, "读取时陷入死循环，文件已损坏");
+        case WorkerEnd::Crashed:
+        case WorkerEnd::Exited:
+            break;
     }
-    const pid_t ahead = TakePrefetchedCheck(path, stamp);
+    return NotABank(path, "读取时出错，文件已损坏");
+}
+
+}  // namespace
+
+std::shared_ptr<Database> Database::Open(const std::string& path, std::string& error) {
+    auto parts = std::make_unique<Parts>();
+    {
+        Descriptor fd(OpenChecked(path, parts->stamp, error));
+        if (fd.Get() < 0)
+            return nullptr;
+        parts->file.Reset(fd.Release());
+    }
     // Whatever went wrong while the file was being written to is that, not damage.
     const auto changed = [&] {
-        const std::optional<FileStamp> now = StampOf(fd.Get());
-        if (now && *now == stamp)
+        if (Unchanged(*parts))
             return false;
         error = CannotOpen(path, "文件正被其他程序改动，请稍后再试");
         return true;
     };
-    // libmdb 1.0.0 never returns on some malformed files (in the catalog read or a
-    // table scan) and may crash on others. A child reads everything first, from the
-    // file itself, page by page as queries will; only a file it got through is opened
-    // here, and only while it is unchanged since (libmdb is deterministic over the same
-    // bytes, so what ended there ends here).
-    const std::string name = PinnedName(fd.Get(), path, stamp);
-    std::string child_error;
-    // A check started ahead on this very file (same stamp) is as good as one started
-    // now; it gets the whole time limit from here.
-    const auto limit = CheckTimeLimit(static_cast<std::size_t>(stamp.size));
-    const FenceOutcome outcome =
-        ahead >= 0 ? AwaitFenced(ahead, limit)
-                   : RunFenced([&] { return ReadEverything(name, stamp, child_error); }, limit);
-    switch (outcome) {
-        case FenceOutcome::Finished:
-            break;
-        case FenceOutcome::Failed:
-            if (!changed())
-                error = NotABank(path, "文件内容已损坏");
-            return nullptr;
-        case FenceOutcome::TimedOut:
-            if (!changed())
-                error = NotABank(path, "读取时陷入死循环，文件已损坏");
-            return nullptr;
-        case FenceOutcome::Crashed:
-            if (!changed())
-                error = NotABank(path, "读取时出错，文件已损坏");
-            return nullptr;
-        case FenceOutcome::Unavailable:
-            // No child process to spare: read here. Scans are bounded either way;
-            // only a loop inside the catalog read itself could not be stopped.
-            if (!ReadEverything(name, stamp, child_error)) {
-                if (!changed())
-                    error = NotABank(path, child_error);
-                return nullptr;
-            }
-            break;
-    }
     std::string why;
-    auto file = MdbFile::Open(name, stamp, why);
-    if (file == nullptr) {
-        if (!changed())
-            error = why == kFileChangedMessage ? CannotOpen(path, why) : NotABank(path, why);
+    parts->worker =
+        WorkerProcess::Start(parts->file.Get(), path, parts->stamp.size, check_base_time, why);
+    if (!parts->worker) {
+        error = CannotOpen(path, why);
         return nullptr;
     }
-    return std::make_shared<Database>(path, std::move(file));
+    std::string payload;
+    if (!parts->worker->Receive(payload)) {
+        const WorkerEnd end = parts->worker->Ended(false);
+        if (!changed())
+            error = WorkerLost(path, end);
+        return nullptr;
+    }
+    wire::Reader in(payload);
+    const auto status = static_cast<wire::OpenStatus>(in.U8());
+    why = in.Text();
+    const std::string note = in.Text();
+    std::vector<std::string> tables;
+    const std::uint32_t count = in.U32();
+    for (std::uint32_t i = 0; i < count && in.Ok(); ++i)
+        tables.push_back(in.Text());
+    if (in.MessageKind() != wire::Kind::Opened || !in.Ok()) {
+        const WorkerEnd end = parts->worker->Ended(true);
+        if (!changed())
+            error = WorkerLost(path, end);
+        return nullptr;
+    }
+    if (status != wire::OpenStatus::Ok) {
+        if (!changed()) {
+            error = status == wire::OpenStatus::Changed ? CannotOpen(path, kFileChangedMessage)
+                                                        : NotABank(path, why);
+        }
+        return nullptr;
+    }
+    auto database = std::make_shared<Database>(path, std::move(parts));
+    database->tables_ = std::move(tables);
+    database->note_ = note;
+    return database;
 }
 
-std::vector<std::string> Database::TableNames() const {
-    return file_->TableNames();
+std::string Database::Lost(bool stop) {
+    if (lost_.empty()) {
+        const WorkerEnd end = parts_->worker->Ended(stop);
+        lost_ = Unchanged(*parts_) ? WorkerLost(path_, end)
+                                   : "数据库文件" + Quoted(path_) + "：" + kFileChangedMessage;
+    }
+    return lost_;
 }
 
 std::optional<std::vector<Column>> Database::TableColumns(std::string_view table) {
-    return file_->TableColumns(table);
+    if (!lost_.empty())
+        return std::nullopt;
+    wire::Writer ask(wire::Kind::AskColumns);
+    ask.Text(table);
+    std::string payload;
+    if (!parts_->worker->Send(ask.Frame()) || !parts_->worker->Receive(payload)) {
+        Lost(false);
+        return std::nullopt;
+    }
+    wire::Reader in(payload);
+    const bool found = in.U8() != 0;
+    std::vector<Column> columns = in.Columns();
+    if (in.MessageKind() != wire::Kind::Columns || !in.Ok()) {
+        Lost(true);
+        return std::nullopt;
+    }
+    if (!found)
+        return std::nullopt;
+    return columns;
+}
+
+bool Database::Finish(const std::string& payload, SqlError& error) {
+    wire::Reader in(payload);
+    const bool ok = in.U8() != 0;
+    const int position = in.I32();
+    std::string message = in.Text();
+    note_ = in.Text();
+    if (!in.Ok()) {
+        error = SqlError{0, Lost(true)};
+        return false;
+    }
+    if (ok)
+        return true;
+    if (position == 0)
+        clean_ = false;
+    // Scan errors name the file here; errors in the SQL point into it.
+    error =
+        SqlError{position, position > 0 ? message : "数据库文件" + Quoted(path_) + "：" + message};
+    return false;
 }
 
 bool Database::Scan(std::string_view table, const std::function<void(const Row&)>& visit,
                     std::string& error) {
-    if (file_->Scan(table, visit, error))
-        return true;
-    error = "数据库文件" + Quoted(path_) + "：" + error;
-    return false;
+    if (!lost_.empty()) {
+        error = lost_;
+        return false;
+    }
+    wire::Writer ask(wire::Kind::AskScan);
+    ask.Text(table);
+    if (!parts_->worker->Send(ask.Frame())) {
+        error = Lost(false);
+        return false;
+    }
+    std::string payload;
+    Row row;
+    for (;;) {
+        if (!parts_->worker->Receive(payload)) {
+            error = Lost(false);
+            return false;
+        }
+        wire::Reader in(payload);
+        if (in.MessageKind() == wire::Kind::Done) {
+            SqlError failed;
+            if (Finish(payload, failed))
+                return true;
+            error = failed.message;
+            return false;
+        }
+        if (in.MessageKind() != wire::Kind::Rows) {
+            error = Lost(true);
+            return false;
+        }
+        while (!in.AtEnd()) {
+            if (!in.RowCells(row)) {
+                error = Lost(true);
+                return false;
+            }
+            visit(row);
+        }
+    }
+}
+
+bool Database::Query(const std::string& sql, QueryResult& result, SqlError& error) {
+    if (!lost_.empty()) {
+        error = SqlError{0, lost_};
+        return false;
+    }
+    wire::Writer ask(wire::Kind::AskQuery);
+    ask.Text(sql);
+    if (!parts_->worker->Send(ask.Frame())) {
+        error = SqlError{0, Lost(false)};
+        return false;
+    }
+    QueryResult built;
+    std::string payload;
+    for (;;) {
+        if (!parts_->worker->Receive(payload)) {
+            error = SqlError{0, Lost(false)};
+            return false;
+        }
+        wire::Reader in(payload);
+        switch (in.MessageKind()) {
+            case wire::Kind::Done:
+                if (!Finish(payload, error))
+                    return false;
+                result = std::move(built);
+                return true;
+            case wire::Kind::Columns:
+                in.U8();
+                built.columns = in.Columns();
+                break;
+            case wire::Kind::Rows:
+                while (in.Ok() && !in.AtEnd())
+                    in.RowCells(built.rows.emplace_back());
+                break;
+            default:
+                in = wire::Reader(std::string_view());
+                break;
+        }
+        if (!in.Ok()) {
+            error = SqlError{0, Lost(true)};
+            return false;
+        }
+    }
 }
 
 }  // namespace mx::db

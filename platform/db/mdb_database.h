@@ -1,5 +1,7 @@
 #pragma once
-// An opened, validated question-bank file: what a connection holds while it is open.
+// An opened, checked question-bank file: what a connection holds while it is open. The
+// file is read by a worker process (worker_process.h) that this object owns; nothing of
+// libmdb runs in this process.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -9,47 +11,62 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/types.h>
-
-#include "db/mdb_file.h"
 #include "db/sql_query.h"
 
 namespace mx::db {
 
+class WorkerProcess;
+
 class Database final : public TableScanner {
   public:
     // Checks `path` and opens it. Nothing, with a Chinese `error` naming the path, for a
-    // missing, unreadable, empty or malformed file, or one changed while being checked;
-    // libmdb loops and crashes on malformed files stay in a fenced child process. The
-    // file stays open (reads go on if its name is removed), but is never held in memory
-    // whole: queries read its pages, and fail once the file has been changed.
+    // missing, unreadable, empty or malformed file (its structure included), or one
+    // changed while being checked. The worker keeps the file open (reads go on if its
+    // name is removed), but never holds it in memory whole: queries read its pages, and
+    // fail once the file has been changed.
     static std::shared_ptr<Database> Open(const std::string& path, std::string& error);
     ~Database() override;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 
     const std::string& Path() const { return path_; }
-    std::vector<std::string> TableNames() const;
+    std::vector<std::string> TableNames() const { return tables_; }
 
     std::optional<std::vector<Column>> TableColumns(std::string_view table) override;
+    // Rows stream from the worker in batches: memory stays flat however long the table.
+    // `visit` must not make other requests of this database.
     bool Scan(std::string_view table, const std::function<void(const Row&)>& visit,
               std::string& error) override;
+    // Runs the SELECT `sql` (which CompileQuery accepts) in the worker, where only the
+    // rows that the result keeps are read whole. On failure `result` is untouched and
+    // `error` says why (position 0 for a failed read, naming the file).
+    bool Query(const std::string& sql, QueryResult& result, SqlError& error);
 
-    Database(std::string path, std::unique_ptr<MdbFile> file);
+    // The first line libmdb wrote during the last request, "" if it said nothing.
+    const std::string& LibraryNote() const { return note_; }
+
+    struct Parts;
+    Database(std::string path, std::unique_ptr<Parts> parts);
 
   private:
+    // Receives a Done message after rows: true when it says all went well.
+    bool Finish(const std::string& payload, SqlError& error);
+    // The error for a worker that stopped answering, and the database closed for good.
+    std::string Lost(bool stop);
+
     std::string path_;
-    std::unique_ptr<MdbFile> file_;
+    std::vector<std::string> tables_;
+    std::unique_ptr<Parts> parts_;
+    std::string note_;
+    std::string lost_;   // set once the worker is gone: every later request fails with it
+    bool clean_ = true;  // no read failed: the worker may serve another bank
 };
 
-// Starts the fenced check Open makes of `path` without waiting for it: the child (to be
-// awaited or stopped with the calls of mdb_fence.h), with the file's stamp; -1 when the file
-// fails the checks made before libmdb may see it (Open then says why) or no child started.
-pid_t StartCheck(const std::string& path, FileStamp& stamp);
-
-// How long the fenced check of a file of `size` bytes may take: a fixed allowance plus
-// time in proportion to the size (a whole read of the file happens in it).
+// How much CPU time the worker may spend on one request for a file of `size` bytes: a
+// fixed allowance plus time in proportion to the size (a whole read happens in it).
 std::chrono::milliseconds CheckTimeLimit(std::size_t size);
-// The fixed allowance (2 s unless set). The fuzz targets shorten it: there most inputs
-// that reach the limit are libmdb loops, and each costs the whole allowance.
+// The fixed allowance (2 s unless set). The fuzz targets and tests shorten it: there most
+// inputs that reach the limit are libmdb loops, and each costs the whole allowance.
 void SetCheckBaseTime(std::chrono::milliseconds base);
 
 }  // namespace mx::db

@@ -116,7 +116,7 @@ bool RecordSet::Open(const std::string& sql, int mode) {
         return fail("SQL 语句有误，" + error.message + "\n" + sql);
     QueryResult result;
     Database& database = *connection_->database_;
-    if (!RunQuery(*query, database, result, error)) {
+    if (!database.Query(sql, result, error)) {
         // Name and type errors point into the SQL; scan errors already name the file.
         if (error.position > 0) {
             return fail(error.message + "（数据库文件“" + database.Path() + "”）");

@@ -25,10 +25,11 @@ class Connection {
 
     // Closes an open connection first (ending any result on it), then opens `file`.
     // Any failure returns false silently and leaves the connection closed.
-    // The file is read through once in a child process first (libmdb loops or crashes on
-    // some malformed files) and stamped; a query on a file changed since then fails
-    // rather than reading unchecked bytes. The password is not needed: a Jet4
-    // database password only guards the file in Access, the data is readable without it.
+    // The file is read by a worker process (libmdb loops or crashes on some malformed
+    // files), which checks its structure here and reads its rows for each query; a query
+    // on a file changed since the Connect fails rather than reading unchecked bytes. The password
+    // is not needed: a Jet4 database password only guards the file in Access, the data is readable
+    // without it.
     bool Connect(const std::string& file, const std::string& password);
     void Close();
     bool IsOpen() const;

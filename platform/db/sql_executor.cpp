@@ -99,8 +99,24 @@ bool Prepare(const Query& query, TableScanner& scanner, std::vector<TableRun>& t
     return true;
 }
 
-// Offers one row to a part; false with `error` when a field is of the wrong type.
-bool Offer(PartRun& part, const Row& row, std::uint64_t scan_index, JetRnd& rnd, SqlError& error) {
+// The columns the parts reading a table look at before they decide to keep a row.
+std::vector<bool> KeyColumns(const std::vector<PartRun*>& readers, std::size_t columns) {
+    std::vector<bool> used(columns, false);
+    for (const PartRun* part : readers) {
+        if (part->where_column >= 0)
+            used[static_cast<std::size_t>(part->where_column)] = true;
+        if (part->ordered)
+            part->order.MarkColumns(used);
+    }
+    return used;
+}
+
+enum class Offered { Done, TypeMismatch, Unreadable };
+
+// Offers one row to a part: the row is read whole only when the part keeps it.
+Offered Offer(PartRun& part, PartialRow& partial, std::uint64_t scan_index, JetRnd& rnd,
+              SqlError& error) {
+    const Row& row = partial.Cells();
     if (part.where_column >= 0) {
         const auto column = static_cast<std::size_t>(part.where_column);
         const Match match =
@@ -108,10 +124,10 @@ bool Offer(PartRun& part, const Row& row, std::uint64_t scan_index, JetRnd& rnd,
         if (match == Match::Mismatch) {
             error = MakeSqlError(part.part->where_position, "类型不匹配",
                                  "列 " + *part.part->where_column + " 的值不是数字");
-            return false;
+            return Offered::TypeMismatch;
         }
         if (match == Match::No) {
-            return true;
+            return Offered::Done;
         }
     }
     SortKey key;
@@ -119,19 +135,39 @@ bool Offer(PartRun& part, const Row& row, std::uint64_t scan_index, JetRnd& rnd,
     if (part.ordered) {
         SqlNumber number;
         if (!part.order.Evaluate(row, rnd, number, error)) {
-            return false;
+            return Offered::TypeMismatch;
         }
         // NaN (inf - inf) has no place in an order; it goes with NULL.
         key.null = number.null || std::isnan(number.value);
         key.value = key.null ? 0.0 : number.value;
     }
     if (part.kept.Admits(key)) {
-        part.kept.Add(key, row);
+        if (!partial.Complete())
+            return Offered::Unreadable;
+        part.kept.Add(key, partial.Cells());
     }
-    return true;
+    return Offered::Done;
 }
 
 }  // namespace
+
+bool TableScanner::ScanPartly(std::string_view table, const std::vector<bool>& needed,
+                              const std::function<void(PartialRow&)>& visit, std::string& error) {
+    (void)needed;
+    class WholeRow final : public PartialRow {
+      public:
+        const Row* row = nullptr;
+        const Row& Cells() const override { return *row; }
+        bool Complete() override { return true; }
+    } whole;
+    return Scan(
+        table,
+        [&](const Row& row) {
+            whole.row = &row;
+            visit(whole);
+        },
+        error);
+}
 
 bool RunQuery(const Query& query, TableScanner& scanner, QueryResult& result, SqlError& error) {
     if (query.parts.empty()) {
@@ -156,17 +192,23 @@ bool RunQuery(const Query& query, TableScanner& scanner, QueryResult& result, Sq
         }
         std::uint64_t scan_index = 0;
         bool failed = false;
+        bool unreadable = false;
         std::string scan_error;
-        const bool scanned = scanner.Scan(
-            tables[table].name,
-            [&](const Row& row) {
+        const bool scanned = scanner.ScanPartly(
+            tables[table].name, KeyColumns(readers, tables[table].columns.size()),
+            [&](PartialRow& row) {
                 // Scan cannot be stopped; after a failure the remaining rows are skipped.
-                if (failed) {
+                if (failed || unreadable) {
                     return;
                 }
                 for (PartRun* part : readers) {
-                    if (!Offer(*part, row, scan_index, rnd, error)) {
+                    const Offered offered = Offer(*part, row, scan_index, rnd, error);
+                    if (offered == Offered::TypeMismatch) {
                         failed = true;
+                        return;
+                    }
+                    if (offered == Offered::Unreadable) {
+                        unreadable = true;  // the scan fails with the reason
                         return;
                     }
                 }
@@ -176,7 +218,7 @@ bool RunQuery(const Query& query, TableScanner& scanner, QueryResult& result, Sq
         if (failed) {
             return false;
         }
-        if (!scanned) {
+        if (!scanned || unreadable) {
             error = SqlError{
                 0, scan_error.empty() ? "读表 " + tables[table].name + " 失败" : scan_error};
             return false;

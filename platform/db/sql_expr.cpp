@@ -137,6 +137,13 @@ bool BoundExpr::Bind(const Expr& expr, const std::vector<Column>& columns, SqlEr
     return true;
 }
 
+void BoundExpr::MarkColumns(std::vector<bool>& used) const {
+    for (const BoundStep& step : steps_) {
+        if (step.op == ExprOp::Column && step.column < used.size())
+            used[step.column] = true;
+    }
+}
+
 bool BoundExpr::Evaluate(const Row& row, JetRnd& rnd, SqlNumber& result, SqlError& error) {
     std::size_t held = 0;
     for (std::size_t i = 0; i < steps_.size(); ++i) {

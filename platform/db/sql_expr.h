@@ -64,6 +64,8 @@ class BoundExpr {
     // The value for `row`; Rnd draws from `rnd`. False when a text field is not a
     // number: `error` names the column. Allocates nothing.
     bool Evaluate(const Row& row, JetRnd& rnd, SqlNumber& result, SqlError& error);
+    // Marks the columns evaluation reads.
+    void MarkColumns(std::vector<bool>& used) const;
 
   private:
     std::vector<BoundStep> steps_;

@@ -42,6 +42,16 @@ struct Query {
 // Compiles `sql`; on failure fills `error` and returns nothing.
 std::optional<Query> CompileQuery(std::string_view sql, SqlError& error);
 
+// A row of a scan of which only some columns may have been read yet: Cells() holds them
+// (the others unread); Complete reads the rest. Valid only while it is being visited.
+class PartialRow {
+  public:
+    virtual ~PartialRow() = default;
+    virtual const Row& Cells() const = 0;
+    // False when the rest cannot be read; the scan then fails with the reason.
+    virtual bool Complete() = 0;
+};
+
 // Where the executor gets rows from: one scan per table, in scan order.
 class TableScanner {
   public:
@@ -51,6 +61,12 @@ class TableScanner {
     // Calls `visit` for every row in scan order. False with `error` on failure.
     virtual bool Scan(std::string_view table, const std::function<void(const Row&)>& visit,
                       std::string& error) = 0;
+    // Scan for callers that look at a few columns of every row and keep few rows: each
+    // row comes with at least the `needed` columns read (indexes into TableColumns);
+    // the others only once the visitor completes the row. By default every row comes
+    // whole.
+    virtual bool ScanPartly(std::string_view table, const std::vector<bool>& needed,
+                            const std::function<void(PartialRow&)>& visit, std::string& error);
 };
 
 struct QueryResult {

@@ -44,7 +44,9 @@ app_id=io.github.mockexam.mockexam
 [ "$(readlink "$root/usr/bin/mockexam")" = ../lib/mockexam/mockexam ] ||
     fail "bin/mockexam is not a link to lib/mockexam/mockexam"
 file -L "$root/usr/lib/mockexam/mockexam" | grep -q ELF || fail "lib/mockexam/mockexam is no program"
-[ -x "$root/usr/bin/mockexam-bank" ] || fail "no bin/mockexam-bank"
+[ "$(readlink "$root/usr/bin/mockexam-bank")" = ../lib/mockexam/mockexam-bank ] ||
+    fail "bin/mockexam-bank is not a link to lib/mockexam/mockexam-bank"
+[ -x "$root/usr/lib/mockexam/mockexam-dbworker" ] || fail "no lib/mockexam/mockexam-dbworker"
 [ "$(readlink "$root/usr/lib/mockexam/data.mdb")" = /var/lib/mockexam/data.mdb ] ||
     fail "lib/mockexam/data.mdb does not point at /var/lib/mockexam"
 [ "$(readlink "$root/usr/lib/mockexam/picture")" = /var/lib/mockexam/picture ] ||
@@ -132,7 +134,7 @@ tar -tzf "$tgz" >"$work/listing"
 cut -d/ -f1 "$work/listing" | sort -u >"$work/tops"
 [ "$(wc -l <"$work/tops")" -eq 1 ] || fail "the portable archive is not one folder"
 top=$(cat "$work/tops")
-for f in mockexam mockexam-bank data.mdb picture/ BANK.txt LICENSE; do
+for f in mockexam mockexam-bank mockexam-dbworker data.mdb picture/ BANK.txt LICENSE; do
     grep -qx "$top/$f" "$work/listing" || fail "the portable folder has no $f"
 done
 

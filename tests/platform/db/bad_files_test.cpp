@@ -16,8 +16,8 @@
 #include "bank_fixture.h"
 #include "db/jet4_writer.h"
 #include "db/mdb_database.h"
-#include "db/mdb_file.h"
 #include "db/record_set.h"
+#include "db/worker/mdb_file.h"
 #include "support/real_banks.h"
 
 namespace mx::db {

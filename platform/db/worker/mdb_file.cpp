@@ -1,7 +1,6 @@
-#include "db/mdb_file.h"
+#include "db/worker/mdb_file.h"
 
-#include <malloc.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 // glib first: mdbtools.h includes it inside its own extern "C" block.
 #include <glib.h>
@@ -14,22 +13,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/ascii_case.h"
-#include "db/mdb_text.h"
+#include "db/worker/mdb_text.h"
+#include "db/worker/page_check.h"
 
 namespace mx::db {
 
-const char* const kFileChangedMessage = "文件在打开后被其他程序改动过，请重新打开题库";
-
 namespace {
 
-constexpr std::size_t kJet3PageSize = 2048;
 constexpr std::size_t kJet4PageSize = 4096;
 constexpr std::uint32_t kMemoInline = 0x80000000u;
 constexpr std::uint32_t kMemoOneRow = 0x40000000u;
 constexpr std::uint32_t kMemoLengthMask = 0x3FFFFFFFu;
 constexpr int kRowOffsetMask = 0x1FFF;
+constexpr int kRowDeleted = 0x4000;
+constexpr std::uint32_t kCatalogPage = 2;  // MSysObjects' definition, in every Jet file
 
 ColumnType TypeOf(int mdb_type) {
     switch (mdb_type) {
@@ -92,39 +93,12 @@ std::string& ReuseString(Value& cell) {
     return cell.emplace<std::string>();
 }
 
-// libmdb reads some heap buffers it never filled: a property blob that a damaged
-// long-value pointer cuts short is parsed all the same, and what the blob holds decides
-// whether the parse ends. Old heap contents differ from process to process, so the
-// fenced child and this process could disagree. While libmdb runs, new allocations are
-// zero-filled (glibc fills them with perturb ^ 0xFF): the same bytes everywhere, and the
-// bytes of a fresh process, where such files are known to loop.
-class ZeroFilledAllocations {
-  public:
-    ZeroFilledAllocations() { mallopt(M_PERTURB, 0xFF); }
-    ~ZeroFilledAllocations() { mallopt(M_PERTURB, 0); }
-    ZeroFilledAllocations(const ZeroFilledAllocations&) = delete;
-    ZeroFilledAllocations& operator=(const ZeroFilledAllocations&) = delete;
-};
-
 struct Table {
     MdbTableDef* def = nullptr;
     std::vector<Column> columns;
 };
 
-FileStamp StampOf(const struct stat& info) {
-    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-            static_cast<std::uint64_t>(info.st_size),
-            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
-}
-
 }  // namespace
-
-std::optional<FileStamp> StampOf(int fd) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return StampOf(info);
-}
 
 struct MdbFile::Impl {
     FileStamp stamp;  // the file as checked; libmdb reads it page by page
@@ -136,8 +110,11 @@ struct MdbFile::Impl {
     bool jet3 = false;
     int code_page = 1252;
     std::vector<MdbField> fields = std::vector<MdbField>(MDB_MAX_COLS);
-    std::vector<unsigned char> visited;  // data pages met by the running scan
-    std::string scratch;                 // a memo's bytes before decoding
+    std::vector<unsigned char> visited;                  // data pages met by the running scan
+    std::string scratch;                                 // a memo's bytes before decoding
+    std::unordered_set<std::uint32_t> chain_rows;        // rows of the long value being read
+    std::unordered_set<std::uint32_t> long_value_pages;  // long-value pages looked at
+    std::unordered_map<std::size_t, std::uint32_t> long_value_hashes;
 
     ~Impl() {
         for (auto& [entry, table] : loaded) {
@@ -155,9 +132,11 @@ struct MdbFile::Impl {
         return now && *now == stamp;
     }
     Table* Find(std::string_view name, std::string& error);
-    bool Scan(std::string_view table_name, const std::function<void(const Row&)>& visit,
-              std::string& error);
+    std::string CheckStructure();
+    bool Scan(std::string_view table_name, const std::vector<bool>* needed,
+              const std::function<void(PartialRow&)>& visit, std::string& error);
     bool ReadLongValue(const unsigned char* header, std::size_t size, std::string& out);
+    bool LongValuePageIsOne(std::uint32_t page);
     bool ReadLongValueRow(std::uint32_t page_row, const unsigned char** data, std::size_t* size);
     bool Decode(const Column& column, const MdbColumn& col, const MdbField& field, Value& cell);
 };
@@ -165,39 +144,16 @@ struct MdbFile::Impl {
 MdbFile::MdbFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 MdbFile::~MdbFile() = default;
 
-std::string CheckJetHeader(std::string_view head, std::uint64_t file_size) {
-    if (head.size() < 0x20 || file_size < 0x20)
-        return "文件太短，不是 Access 数据库";
-    const auto* p = reinterpret_cast<const unsigned char*>(head.data());
-    const bool magic = p[0] == 0 && p[1] == 1 && p[2] == 0 && p[3] == 0 &&
-                       (head.substr(4, 16) == std::string_view("Standard Jet DB\0", 16) ||
-                        head.substr(4, 16) == std::string_view("Standard ACE DB\0", 16));
-    if (!magic)
-        return "不是 Access 数据库";
-    const unsigned version = p[0x14];
-    if (version > MDB_VER_ACCDB_2019)
-        return "不认识的 Access 文件版本";
-    const std::size_t page = version == MDB_VER_JET3 ? kJet3PageSize : kJet4PageSize;
-    // The header, the first usage map and the catalog's definition (page 2) at least.
-    // Jet writes whole pages only, so a partial page is a cut-off file (libmdb fills
-    // the missing part of its last page with zeros, which no check has seen).
-    if (file_size < 3 * page || file_size % page != 0)
-        return "文件不完整（被截断）";
-    return "";
-}
-
 std::unique_ptr<MdbFile> MdbFile::Open(const std::string& path, const FileStamp& checked,
                                        std::string& error) {
     // libmdb opens the file by name: the name must still lead to the checked file before
     // libmdb reads a byte, and once libmdb holds it open (the name may change between).
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || StampOf(info) != checked) {
+    if (StampOfName(path) != checked) {
         error = kFileChangedMessage;
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
     impl->stamp = checked;
-    const ZeroFilledAllocations zero_filled;
     impl->mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
     if (impl->mdb == nullptr) {
         error = "不是 Access 数据库";
@@ -210,7 +166,7 @@ std::unique_ptr<MdbFile> MdbFile::Open(const std::string& path, const FileStamp&
     impl->jet3 = impl->mdb->f->jet_version == MDB_VER_JET3;
     impl->page_size = static_cast<std::size_t>(impl->mdb->fmt->pg_size);
     if (checked.size < 3 * impl->page_size || checked.size % impl->page_size != 0) {
-        error = "文件不完整（被截断）";
+        error = kTruncatedMessage;
         return nullptr;
     }
     impl->page_count = checked.size / impl->page_size;
@@ -231,7 +187,67 @@ std::unique_ptr<MdbFile> MdbFile::Open(const std::string& path, const FileStamp&
             impl->tables.push_back(entry);
         }
     }
+    // The catalog lists at least its own table: an empty one is a lost page of it.
+    error = impl->mdb->num_catalog == 0 ? "无法读取数据库的目录表" : impl->CheckStructure();
+    if (!error.empty())
+        return nullptr;
     return std::unique_ptr<MdbFile>(new MdbFile(std::move(impl)));
+}
+
+// Every table of the catalog, system tables included: its definition pages, and the
+// pages its usage map names. Read before any row, so that a file libmdb would read with
+// rows missing is refused whole.
+std::string MdbFile::Impl::CheckStructure() {
+    const PageFile file{fileno(mdb->f->stream), page_size, page_count,
+                        static_cast<std::size_t>(mdb->fmt->row_count_offset),
+                        static_cast<std::size_t>(mdb->fmt->tab_usage_map_offset)};
+    // The catalog itself first, named or not in itself: a page of it lost would lose
+    // tables from the list without a word.
+    {
+        MdbCatalogEntry catalog{};
+        catalog.mdb = mdb;
+        catalog.object_type = MDB_TABLE;
+        catalog.table_pg = kCatalogPage;
+        std::snprintf(catalog.object_name, sizeof catalog.object_name, "MSysObjects");
+        if (std::string why = CheckDefinitionPages(file, kCatalogPage); !why.empty())
+            return why;
+        MdbTableDef* def = mdb_read_table(&catalog);
+        if (def == nullptr)
+            return "无法读取数据库的目录表";
+        std::string why =
+            CheckTablePages(file, kCatalogPage, def->usage_map, def->map_sz, def->num_rows);
+        mdb_free_tabledef(def);
+        if (!why.empty())
+            return why;
+    }
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type != MDB_TABLE)
+            continue;
+        if (entry->table_pg > UINT32_MAX)
+            return "文件内容已损坏";
+        const auto table_page = static_cast<std::uint32_t>(entry->table_pg);
+        if (std::string why = CheckDefinitionPages(file, table_page); !why.empty())
+            return why;
+        std::string error;
+        const bool user = std::find(tables.begin(), tables.end(), entry) != tables.end();
+        if (user) {
+            const Table* table = Find(entry->object_name, error);
+            if (table == nullptr)
+                return error;
+            error = CheckTablePages(file, table_page, table->def->usage_map, table->def->map_sz,
+                                    table->def->num_rows);
+        } else {
+            MdbTableDef* def = mdb_read_table(entry);
+            if (def == nullptr)
+                return "文件内容已损坏";
+            error = CheckTablePages(file, table_page, def->usage_map, def->map_sz, def->num_rows);
+            mdb_free_tabledef(def);
+        }
+        if (!error.empty())
+            return error;
+    }
+    return Unchanged() ? "" : kFileChangedMessage;
 }
 
 std::vector<std::string> MdbFile::TableNames() const {
@@ -258,7 +274,6 @@ Table* MdbFile::Impl::Find(std::string_view name, std::string& error) {
             return nullptr;
         }
         Table& table = loaded[entry];
-        const ZeroFilledAllocations zero_filled;
         table.def = mdb_read_table(entry);
         // Without a usage map (its pointer damaged) libmdb's scan dereferences NULL.
         if (table.def == nullptr || table.def->usage_map == nullptr || table.def->map_sz == 0 ||
@@ -299,7 +314,11 @@ bool MdbFile::Impl::ReadLongValueRow(std::uint32_t page_row, const unsigned char
         return false;
     const unsigned char* buf = mdb->alt_pg_buf;
     const std::size_t rco = mdb->fmt->row_count_offset;
-    if (buf[0] != MDB_PAGE_DATA)
+    // A long value lives on a long-value page; a pointer to any other page is damage
+    // (a page copied or moved there), whatever bytes it would give.
+    if (buf[0] != MDB_PAGE_DATA || std::memcmp(buf + 4, "LVAL", 4) != 0)
+        return false;
+    if (!LongValuePageIsOne(page))
         return false;
     const std::size_t rows = Le16(buf + rco);
     if (row >= rows || rco + 2 + rows * 2 > page_size)
@@ -312,6 +331,25 @@ bool MdbFile::Impl::ReadLongValueRow(std::uint32_t page_row, const unsigned char
     *data = buf + start;
     *size = end - start;
     return true;
+}
+
+// Long-value pages are named by nothing but the values' pointers, so a page copied over
+// another goes unseen by the structure check and would give another value's bytes. A
+// long-value page alike byte for byte with another is taken for such a copy. Each page is
+// looked at once, the first time a value reads it (in libmdb's second buffer).
+bool MdbFile::Impl::LongValuePageIsOne(std::uint32_t page) {
+    if (!long_value_pages.insert(page).second)
+        return true;
+    const std::string_view bytes(reinterpret_cast<const char*>(mdb->alt_pg_buf), page_size);
+    const auto [seen, fresh] =
+        long_value_hashes.emplace(std::hash<std::string_view>{}(bytes), page);
+    if (fresh)
+        return true;
+    std::string earlier(page_size, '\0');
+    const auto at = static_cast<off_t>(seen->second) * static_cast<off_t>(page_size);
+    return pread(fileno(mdb->f->stream), earlier.data(), page_size, at) !=
+               static_cast<ssize_t>(page_size) ||
+           earlier != bytes;
 }
 
 // Memo and OLE values: a 12-byte header in the row, then the data inline, in one
@@ -335,16 +373,22 @@ bool MdbFile::Impl::ReadLongValue(const unsigned char* header, std::size_t size,
         std::size_t data_size = 0;
         if (!ReadLongValueRow(page_row, &data, &data_size))
             return false;
-        out.append(reinterpret_cast<const char*>(data), std::min(length, data_size));
+        // Shorter than its header says: the row is not the one the pointer meant.
+        if (data_size < length)
+            return false;
+        out.append(reinterpret_cast<const char*>(data), length);
         return true;
     }
     if ((flags & 0xFF000000u) != 0)
         return false;
     // A chain: each row starts with the pointer to the next. A damaged chain could
     // point back at itself; it can hold no more rows than the file has row slots.
+    // A chain that comes back to a row it has been through goes round (a page copied
+    // over the next one of its chain): its bytes would repeat, not be the value's.
     const std::size_t start = out.size();
+    chain_rows.clear();
     for (std::size_t hops = 0; page_row != 0; ++hops) {
-        if (hops > stamp.size / 4)
+        if (hops > stamp.size / 4 || !chain_rows.insert(page_row).second)
             return false;
         const unsigned char* data = nullptr;
         std::size_t data_size = 0;
@@ -355,8 +399,9 @@ bool MdbFile::Impl::ReadLongValue(const unsigned char* header, std::size_t size,
         if (out.size() - start >= length)
             break;
     }
-    if (out.size() - start > length)
-        out.resize(start + length);
+    if (out.size() - start < length)
+        return false;  // the chain ended before the value did
+    out.resize(start + length);
     return true;
 }
 
@@ -480,13 +525,19 @@ bool MdbFile::Impl::Decode(const Column& column, const MdbColumn& col, const Mdb
 
 bool MdbFile::Scan(std::string_view table_name, const std::function<void(const Row&)>& visit,
                    std::string& error) {
+    return ScanPartly(
+        table_name, {}, [&visit](PartialRow& row) { visit(row.Cells()); }, error);
+}
+
+bool MdbFile::ScanPartly(std::string_view table_name, const std::vector<bool>& needed,
+                         const std::function<void(PartialRow&)>& visit, std::string& error) {
     // A file changed under the scan still ends it (the bounds below hold whatever the
     // pages say), but its rows may mix old and new bytes: the whole scan fails then.
     if (!impl_->Unchanged()) {
         error = kFileChangedMessage;
         return false;
     }
-    const bool scanned = impl_->Scan(table_name, visit, error);
+    const bool scanned = impl_->Scan(table_name, needed.empty() ? nullptr : &needed, visit, error);
     if (!impl_->Unchanged()) {
         error = kFileChangedMessage;
         return false;
@@ -494,8 +545,69 @@ bool MdbFile::Scan(std::string_view table_name, const std::function<void(const R
     return scanned;
 }
 
-bool MdbFile::Impl::Scan(std::string_view table_name, const std::function<void(const Row&)>& visit,
-                         std::string& error) {
+namespace {
+
+// The row being scanned: the fields libmdb cracked, decoded column by column on demand.
+// Valid while the scan stays on the row (the fields point into libmdb's page buffer).
+class CrackedRow final : public PartialRow {
+  public:
+    CrackedRow(std::size_t columns, std::string damaged)
+        : row_(columns), field_of_(columns), decoded_(columns), damaged_(std::move(damaged)) {}
+
+    const Row& Cells() const override { return row_; }
+    bool Complete() override {
+        for (std::size_t c = 0; c < row_.size(); ++c) {
+            if (decoded_[c] == 0 && !DecodeColumn(c))
+                return false;
+        }
+        return true;
+    }
+
+    // Starts the next row: which cracked field holds each column.
+    void Start(MdbFile::Impl& file, const Table& table, std::size_t number) {
+        file_ = &file;
+        table_ = &table;
+        number_ = number;
+        std::fill(field_of_.begin(), field_of_.end(), -1);
+        std::fill(decoded_.begin(), decoded_.end(), 0);
+    }
+    void Crack(std::size_t column, int field) { field_of_[column] = field; }
+    bool DecodeColumn(std::size_t column);
+    bool Failed() const { return !error_.empty(); }
+    const std::string& Error() const { return error_; }
+
+  private:
+    MdbFile::Impl* file_ = nullptr;
+    const Table* table_ = nullptr;
+    std::size_t number_ = 0;
+    Row row_;
+    std::vector<int> field_of_;
+    std::vector<unsigned char> decoded_;
+    std::string damaged_;
+    std::string error_;
+};
+
+}  // namespace
+
+bool CrackedRow::DecodeColumn(std::size_t column) {
+    decoded_[column] = 1;
+    const int field = field_of_[column];
+    if (field < 0) {
+        row_[column] = Null{};
+        return true;
+    }
+    const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table_->def->columns, column));
+    if (!file_->Decode(table_->columns[column], *col,
+                       file_->fields[static_cast<std::size_t>(field)], row_[column])) {
+        error_ = damaged_ + "（第 " + std::to_string(number_) + " 行的“" +
+                 table_->columns[column].name + "”列）";
+        return false;
+    }
+    return true;
+}
+
+bool MdbFile::Impl::Scan(std::string_view table_name, const std::vector<bool>* needed,
+                         const std::function<void(PartialRow&)>& visit, std::string& error) {
     Impl& m = *this;
     Table* table = m.Find(table_name, error);
     if (table == nullptr)
@@ -507,64 +619,60 @@ bool MdbFile::Impl::Scan(std::string_view table_name, const std::function<void(c
     // least a 2-byte column count. More rows than that means libmdb is going round.
     const std::size_t row_limit = m.stamp.size / 4;
     m.visited.assign(m.page_count + 1, 0);
-    std::uint32_t page = 0;
     std::size_t rows = 0;
-    Row row(table->columns.size());
-    std::vector<unsigned char> filled(row.size());
+    CrackedRow row(table->columns.size(), damaged);
+    const std::size_t columns = table->columns.size();
 
-    const ZeroFilledAllocations zero_filled;
+    // Rows are read page by page as libmdb's own fetch does (the pages in the order the
+    // usage map gives, deleted rows skipped), but each row is cracked once, here, and a
+    // row that cannot be cracked fails the scan where libmdb would skip it silently.
+    const std::size_t rco = static_cast<std::size_t>(m.mdb->fmt->row_count_offset);
     mdb_rewind_table(def);
-    while (mdb_fetch_row(def)) {
-        if (++rows > row_limit) {
-            error = damaged + "（行数超出文件所能容纳的行数）";
+    while (mdb_read_next_dpg(def) > 0) {
+        const std::uint32_t page = def->cur_phys_pg;
+        if (page >= m.visited.size() || m.visited[page] != 0) {
+            error = damaged + "（数据页重复出现）";
             return false;
         }
-        if (def->cur_phys_pg != page) {
-            page = def->cur_phys_pg;
-            if (page >= m.visited.size() || m.visited[page] != 0) {
-                error = damaged + "（数据页重复出现）";
-                return false;
-            }
-            m.visited[page] = 1;
-        }
-        // libmdb's own field values cannot tell NULL from empty text and cut long
-        // text: crack the row just fetched again and decode the raw bytes.
-        int start = 0;
-        size_t size = 0;
-        if (def->cur_row == 0 ||
-            mdb_find_row(m.mdb, static_cast<int>(def->cur_row - 1), &start, &size) != 0) {
-            error = damaged;
-            return false;
-        }
-        const int offset = start & kRowOffsetMask;
-        if (static_cast<std::size_t>(offset) + size > m.page_size) {
-            error = damaged;
-            return false;
-        }
-        const int cracked = mdb_crack_row(def, offset, size, m.fields.data());
-        if (cracked <= 0) {
-            error = damaged;
-            return false;
-        }
-        std::fill(filled.begin(), filled.end(), 0);
-        for (unsigned i = 0; i < def->num_cols; ++i) {
-            const MdbField& field = m.fields[i];
-            if (field.colnum < 0 || static_cast<unsigned>(field.colnum) >= def->num_cols)
+        m.visited[page] = 1;
+        const int slots = Le16(m.mdb->pg_buf + rco);
+        for (int slot = 0; slot < slots; ++slot) {
+            int start = 0;
+            size_t size = 0;
+            if (mdb_find_row(m.mdb, slot, &start, &size) != 0 || size == 0 ||
+                (start & kRowDeleted) != 0)
                 continue;
-            const auto c = static_cast<std::size_t>(field.colnum);
-            const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, c));
-            if (!m.Decode(table->columns[c], *col, field, row[c])) {
-                error = damaged + "（第 " + std::to_string(rows) + " 行的“" +
-                        table->columns[c].name + "”列）";
+            if (++rows > row_limit) {
+                error = damaged + "（行数超出文件所能容纳的行数）";
                 return false;
             }
-            filled[c] = 1;
+            const int offset = start & kRowOffsetMask;
+            if (static_cast<std::size_t>(offset) + size > m.page_size ||
+                mdb_crack_row(def, offset, size, m.fields.data()) <= 0) {
+                error = damaged;
+                return false;
+            }
+            row.Start(m, *table, rows);
+            for (unsigned i = 0; i < def->num_cols; ++i) {
+                const MdbField& field = m.fields[i];
+                if (field.colnum >= 0 && static_cast<unsigned>(field.colnum) < def->num_cols)
+                    row.Crack(static_cast<std::size_t>(field.colnum), static_cast<int>(i));
+            }
+            for (std::size_t c = 0; c < columns; ++c) {
+                if ((needed == nullptr || (c < needed->size() && (*needed)[c])) &&
+                    !row.DecodeColumn(c)) {
+                    error = row.Error();
+                    return false;
+                }
+            }
+            if (needed == nullptr)
+                row.Complete();
+            visit(row);
+            if (row.Failed()) {
+                error = row.Error();
+                return false;
+            }
         }
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (filled[c] == 0)
-                row[c] = Null{};
-        }
-        visit(row);
     }
     return true;
 }

@@ -1,4 +1,4 @@
-#include "db/mdb_text.h"
+#include "db/worker/mdb_text.h"
 
 #include <iconv.h>
 

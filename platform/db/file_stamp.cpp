@@ -1,0 +1,60 @@
+#include "db/file_stamp.h"
+
+#include <sys/stat.h>
+
+namespace mx::db {
+
+const char* const kFileChangedMessage = "文件在打开后被其他程序改动过，请重新打开题库";
+const char* const kTruncatedMessage = "文件不完整（被截断）";
+
+namespace {
+
+constexpr std::uint64_t kJet3PageSize = 2048;
+constexpr std::uint64_t kJet4PageSize = 4096;
+constexpr unsigned kJet3Version = 0;
+constexpr unsigned kNewestVersion = 6;  // ACE of Access 2019
+
+FileStamp StampOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+std::optional<FileStamp> StampOf(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return StampOf(info);
+}
+
+std::optional<FileStamp> StampOfName(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return StampOf(info);
+}
+
+std::string CheckJetHeader(std::string_view head, std::uint64_t file_size) {
+    if (head.size() < 0x20 || file_size < 0x20)
+        return "文件太短，不是 Access 数据库";
+    const auto* p = reinterpret_cast<const unsigned char*>(head.data());
+    const bool magic = p[0] == 0 && p[1] == 1 && p[2] == 0 && p[3] == 0 &&
+                       (head.substr(4, 16) == std::string_view("Standard Jet DB\0", 16) ||
+                        head.substr(4, 16) == std::string_view("Standard ACE DB\0", 16));
+    if (!magic)
+        return "不是 Access 数据库";
+    const unsigned version = p[0x14];
+    if (version > kNewestVersion)
+        return "不认识的 Access 文件版本";
+    const std::uint64_t page = version == kJet3Version ? kJet3PageSize : kJet4PageSize;
+    // The header, the first usage map and the catalog's definition (page 2) at least.
+    // Jet writes whole pages only, so a partial page is a cut-off file (libmdb fills
+    // the missing part of its last page with zeros, which no check has seen).
+    if (file_size < 3 * page || file_size % page != 0)
+        return kTruncatedMessage;
+    return "";
+}
+
+}  // namespace mx::db

@@ -1,0 +1,174 @@
+#include "db/worker/page_check.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "db/file_stamp.h"
+
+namespace mx::db {
+
+namespace {
+
+constexpr unsigned char kDataPage = 0x01;
+constexpr unsigned char kDefinitionPage = 0x02;
+constexpr unsigned char kMapPage = 0x05;
+constexpr std::size_t kMapPageHeader = 4;
+constexpr std::size_t kHeaderBytes = 16;
+constexpr std::size_t kSampleBytes = 256;
+
+std::uint32_t Le32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::uint16_t Le16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+const char* const kDamaged = "文件内容已损坏";
+
+// Reads page `page` whole into `buffer`; false when the file does not give it.
+bool ReadPage(const PageFile& file, std::uint64_t page, std::vector<unsigned char>& buffer) {
+    buffer.resize(file.page_size);
+    std::size_t done = 0;
+    const auto at = static_cast<off_t>(page * file.page_size);
+    while (done < file.page_size) {
+        const ssize_t got = pread(file.fd, buffer.data() + done, file.page_size - done,
+                                  at + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// The checks of one table's data pages, page by page as the map names them.
+class DataPages {
+  public:
+    DataPages(const PageFile& file, std::uint32_t table_page)
+        : file_(file), table_page_(table_page) {}
+
+    std::uint64_t Named() const { return named_; }
+    std::string Check(std::uint64_t page) {
+        ++named_;
+        if (page >= file_.page_count)
+            return kTruncatedMessage;
+        if (!ReadPage(file_, page, buffer_))
+            return kDamaged;
+        if (buffer_[0] != kDataPage || Le32(buffer_.data() + 4) != table_page_)
+            return kDamaged;
+        // Pages without rows say nothing of the rows; two pages with rows that match byte
+        // for byte are one page copied over another, whose rows are gone.
+        if (file_.row_count_offset + 2 > file_.page_size ||
+            Le16(buffer_.data() + file_.row_count_offset) == 0)
+            return "";
+        // The page's header and its last bytes, where the rows begin (they are packed from
+        // the end): enough to tell pages apart; pages alike there are compared whole.
+        const std::size_t tail = std::min<std::size_t>(kSampleBytes, buffer_.size() / 2);
+        const std::size_t hash =
+            std::hash<std::string_view>{}(
+                std::string_view(reinterpret_cast<const char*>(buffer_.data()), kHeaderBytes)) ^
+            (std::hash<std::string_view>{}(std::string_view(
+                 reinterpret_cast<const char*>(buffer_.data() + buffer_.size() - tail), tail)) *
+             31);
+        const auto [seen, fresh] = pages_by_hash_.emplace(hash, page);
+        if (fresh)
+            return "";
+        std::vector<unsigned char> earlier;
+        if (!ReadPage(file_, seen->second, earlier))
+            return kDamaged;
+        return earlier == buffer_ ? kDamaged : "";
+    }
+
+  private:
+    const PageFile& file_;
+    std::uint32_t table_page_;
+    std::vector<unsigned char> buffer_;
+    std::unordered_map<std::size_t, std::uint64_t> pages_by_hash_;
+    std::uint64_t named_ = 0;
+};
+
+}  // namespace
+
+std::string CheckDefinitionPages(const PageFile& file, std::uint32_t first) {
+    std::vector<unsigned char> buffer;
+    std::uint64_t page = first;
+    // A chain can hold each page once; a longer one goes round.
+    for (std::uint64_t hops = 0; page != 0; ++hops) {
+        if (hops >= file.page_count)
+            return kDamaged;
+        if (page >= file.page_count)
+            return kTruncatedMessage;
+        if (!ReadPage(file, page, buffer) || buffer[0] != kDefinitionPage)
+            return kDamaged;
+        page = Le32(buffer.data() + 4);
+    }
+    return "";
+}
+
+std::string CheckTablePages(const PageFile& file, std::uint32_t table_page,
+                            const unsigned char* map, std::size_t map_size,
+                            std::uint64_t stored_rows) {
+    if (map == nullptr || map_size < 1)
+        return kDamaged;
+    std::vector<unsigned char> buffer;
+    if (table_page >= file.page_count)
+        return kTruncatedMessage;
+    if (!ReadPage(file, table_page, buffer) || file.usage_map_offset + 4 > buffer.size())
+        return kDamaged;
+    // libmdb takes the map from whatever the pointer names, a row that is not there
+    // included (a zeroed or missing page gives a map of zeros: a table without pages).
+    const std::uint32_t map_row = Le32(buffer.data() + file.usage_map_offset);
+    const std::uint32_t row_page = map_row >> 8;
+    if (row_page >= file.page_count)
+        return kTruncatedMessage;
+    if (!ReadPage(file, row_page, buffer) || buffer[0] != kDataPage ||
+        file.row_count_offset + 2 > buffer.size() ||
+        (map_row & 0xFF) >= Le16(buffer.data() + file.row_count_offset))
+        return kDamaged;
+    DataPages pages(file, table_page);
+    if (map[0] == 0) {
+        // A bitmap of the pages from a first one on.
+        if (map_size < 5)
+            return kDamaged;
+        const std::uint64_t start = Le32(map + 1);
+        for (std::size_t bit = 0; bit < (map_size - 5) * 8; ++bit) {
+            if ((map[5 + bit / 8] & (1u << (bit % 8))) == 0)
+                continue;
+            if (std::string why = pages.Check(start + bit); !why.empty())
+                return why;
+        }
+        return stored_rows > 0 && pages.Named() == 0 ? kDamaged : "";
+    }
+    if (map[0] != 1)
+        return kDamaged;
+    // The numbers of bitmap pages, each covering the next stretch of the file.
+    const std::uint64_t bits_per_page = (file.page_size - kMapPageHeader) * 8;
+    std::vector<unsigned char> bitmap;
+    for (std::size_t entry = 0; entry < (map_size - 1) / 4; ++entry) {
+        const std::uint32_t map_page = Le32(map + 1 + entry * 4);
+        if (map_page == 0)
+            continue;
+        if (map_page >= file.page_count)
+            return kTruncatedMessage;
+        if (!ReadPage(file, map_page, bitmap) || bitmap[0] != kMapPage)
+            return kDamaged;
+        for (std::uint64_t bit = 0; bit < bits_per_page; ++bit) {
+            if ((bitmap[kMapPageHeader + bit / 8] & (1u << (bit % 8))) == 0)
+                continue;
+            if (std::string why = pages.Check(entry * bits_per_page + bit); !why.empty())
+                return why;
+        }
+    }
+    return stored_rows > 0 && pages.Named() == 0 ? kDamaged : "";
+}
+
+}  // namespace mx::db

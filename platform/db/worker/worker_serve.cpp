@@ -1,0 +1,272 @@
+#include "db/worker/worker_serve.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "db/file_stamp.h"
+#include "db/sql_query.h"
+#include "db/worker/mdb_file.h"
+#include "db/worker_wire.h"
+
+namespace mx::db {
+
+namespace {
+
+// Rows go out in messages of about this size, so neither side holds a whole table.
+constexpr std::size_t kBatchBytes = 64 * 1024;
+// What is kept of libmdb's diagnostics: their first line, cut to this length.
+constexpr std::size_t kNoteLength = 200;
+
+long long Microseconds(const timeval& t) {
+    return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_usec;
+}
+
+// A name under which libmdb opens the very file behind `fd`, whatever happened to `path`.
+std::string PinnedName(int fd, const std::string& path, const FileStamp& stamp) {
+    const std::string pinned = "/proc/self/fd/" + std::to_string(fd);
+    return StampOfName(pinned) == stamp ? pinned : path;
+}
+
+// The first line libmdb wrote since the last call, and the store emptied.
+std::string TakeNote(int diagnostics) {
+    if (diagnostics < 0)
+        return "";
+    char text[kNoteLength];
+    const ssize_t got = pread(diagnostics, text, sizeof text, 0);
+    std::string note(text, got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (const std::size_t end = note.find('\n'); end != std::string::npos)
+        note.resize(end);
+    if (ftruncate(diagnostics, 0) == 0)
+        lseek(diagnostics, 0, SEEK_SET);
+    return note;
+}
+
+class Server {
+  public:
+    explicit Server(const WorkerSetup& setup) : setup_(setup) {}
+    ~Server() {
+        file_.reset();
+        if (bank_ >= 0)
+            close(bank_);
+    }
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Banks one after another: each Attach opens one, its requests follow, and a Detach
+    // closes it; the worker then waits for the next. It ends with the stream, or after a
+    // bank it could not open.
+    int Run() {
+        for (;;) {
+            std::string attach;
+            if (!wire::ReceiveWithDescriptor(setup_.socket, attach, bank_))
+                return 0;  // the other side is done
+            wire::Reader setup(attach);
+            cpu_allowance_ = std::chrono::milliseconds(setup.U32());
+            const std::uint32_t memory_mb = setup.U32();
+            path_ = setup.Text();
+            if (setup.MessageKind() != wire::Kind::Attach || !setup.Ok() || bank_ < 0)
+                return 2;
+            LimitAddressSpace(memory_mb);
+            if (!Open())
+                return 1;
+            const int ended = Serve();
+            file_.reset();
+            close(bank_);
+            bank_ = -1;
+            if (ended >= 0)
+                return ended;
+        }
+    }
+
+  private:
+    // The requests on one bank: -1 after a Detach, else the exit status.
+    int Serve() {
+        std::string request;
+        while (wire::Receive(setup_.socket, request)) {
+            wire::Reader in(request);
+            if (in.MessageKind() == wire::Kind::Detach)
+                return -1;
+            LimitCpuTime(Allowance());
+            bool sent = false;
+            switch (in.MessageKind()) {
+                case wire::Kind::AskColumns:
+                    sent = AnswerColumns(in.Text());
+                    break;
+                case wire::Kind::AskQuery:
+                    sent = AnswerQuery(in.Text());
+                    break;
+                case wire::Kind::AskScan:
+                    sent = AnswerScan(in.Text());
+                    break;
+                default:
+                    return 2;
+            }
+            if (!sent)
+                return 1;
+        }
+        return 0;
+    }
+
+    std::chrono::milliseconds Allowance() const {
+        // A whole read runs at well over 50 MB/s: 1 s more for every 8 MB of file.
+        return cpu_allowance_ +
+               std::chrono::milliseconds(static_cast<long long>(size_ / (8u << 20)) * 1000);
+    }
+
+    bool Open() {
+        const std::optional<FileStamp> stamp = StampOf(bank_);
+        wire::Writer out(wire::Kind::Opened);
+        std::string why;
+        if (!stamp) {
+            why = "这不是普通文件";
+        } else {
+            size_ = stamp->size;
+            LimitCpuTime(Allowance());
+            file_ = MdbFile::Open(PinnedName(bank_, path_, *stamp), *stamp, why);
+        }
+        const wire::OpenStatus status = file_ != nullptr             ? wire::OpenStatus::Ok
+                                        : why == kFileChangedMessage ? wire::OpenStatus::Changed
+                                                                     : wire::OpenStatus::NotABank;
+        out.U8(static_cast<std::uint8_t>(status));
+        out.Text(why);
+        out.Text(TakeNote(setup_.diagnostics));
+        const std::vector<std::string> names =
+            file_ != nullptr ? file_->TableNames() : std::vector<std::string>{};
+        out.U32(static_cast<std::uint32_t>(names.size()));
+        for (const std::string& name : names)
+            out.Text(name);
+        return wire::Send(setup_.socket, out.Frame()) && file_ != nullptr;
+    }
+
+    bool AnswerColumns(const std::string& table) {
+        const std::optional<std::vector<Column>> columns = file_->TableColumns(table);
+        wire::Writer out(wire::Kind::Columns);
+        out.U8(columns ? 1 : 0);
+        out.Columns(columns ? *columns : std::vector<Column>{});
+        return wire::Send(setup_.socket, out.Frame());
+    }
+
+    bool Done(bool ok, int position, const std::string& message) {
+        wire::Writer out(wire::Kind::Done);
+        out.U8(ok ? 1 : 0);
+        out.I32(position);
+        out.Text(message);
+        out.Text(TakeNote(setup_.diagnostics));
+        return wire::Send(setup_.socket, out.Frame());
+    }
+
+    bool AnswerQuery(const std::string& sql) {
+        SqlError error;
+        const std::optional<Query> query = CompileQuery(sql, error);
+        QueryResult result;
+        if (!query || !RunQuery(*query, *file_, result, error))
+            return Done(false, error.position, error.message);
+        wire::Writer columns(wire::Kind::Columns);
+        columns.U8(1);
+        columns.Columns(result.columns);
+        if (!wire::Send(setup_.socket, columns.Frame()))
+            return false;
+        auto batch = std::make_unique<wire::Writer>(wire::Kind::Rows);
+        for (const Row& row : result.rows) {
+            batch->RowCells(row);
+            if (batch->Size() >= kBatchBytes) {
+                if (!wire::Send(setup_.socket, batch->Frame()))
+                    return false;
+                batch = std::make_unique<wire::Writer>(wire::Kind::Rows);
+            }
+        }
+        if (!wire::Send(setup_.socket, batch->Frame()))
+            return false;
+        return Done(true, 0, "");
+    }
+
+    bool AnswerScan(const std::string& table) {
+        auto batch = std::make_unique<wire::Writer>(wire::Kind::Rows);
+        bool gone = false;
+        std::string error;
+        const bool scanned = file_->Scan(
+            table,
+            [&](const Row& row) {
+                if (gone)
+                    return;
+                batch->RowCells(row);
+                if (batch->Size() >= kBatchBytes) {
+                    gone = !wire::Send(setup_.socket, batch->Frame());
+                    batch = std::make_unique<wire::Writer>(wire::Kind::Rows);
+                }
+            },
+            error);
+        if (gone || !wire::Send(setup_.socket, batch->Frame()))
+            return false;
+        return Done(scanned, 0, scanned ? "" : error);
+    }
+
+    const WorkerSetup& setup_;
+    int bank_ = -1;
+    std::string path_;  // the bank's name, where /proc cannot name its descriptor
+    std::chrono::milliseconds cpu_allowance_{0};
+    std::uint64_t size_ = 0;
+    std::unique_ptr<MdbFile> file_;
+};
+
+}  // namespace
+
+void LimitCpuTime(std::chrono::milliseconds allowance) {
+    const long long allowed_us = static_cast<long long>(allowance.count()) * 1000;
+    itimerval timer{};
+    timer.it_value.tv_sec = static_cast<time_t>(allowed_us / 1000000);
+    timer.it_value.tv_usec = static_cast<suseconds_t>(allowed_us % 1000000);
+    setitimer(ITIMER_PROF, &timer, nullptr);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const long long used_us = Microseconds(usage.ru_utime) + Microseconds(usage.ru_stime);
+    rlimit limit{};
+    if (getrlimit(RLIMIT_CPU, &limit) != 0)
+        return;
+    rlim_t seconds = static_cast<rlim_t>((used_us + allowed_us) / 1000000 + 2);
+    if (limit.rlim_max != RLIM_INFINITY)
+        seconds = std::min(seconds, limit.rlim_max);
+    limit.rlim_cur = seconds;
+    setrlimit(RLIMIT_CPU, &limit);
+}
+
+void LimitAddressSpace(unsigned long long megabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)megabytes;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    (void)megabytes;
+#else
+    // The soft limit only: a later, larger bank may need it raised.
+    rlimit limit{};
+    if (megabytes > 0 && getrlimit(RLIMIT_AS, &limit) == 0) {
+        limit.rlim_cur = megabytes << 20;
+        if (limit.rlim_max != RLIM_INFINITY)
+            limit.rlim_cur = std::min(limit.rlim_cur, limit.rlim_max);
+        setrlimit(RLIMIT_AS, &limit);
+    }
+#endif
+#else
+    // The soft limit only: a later, larger bank may need it raised.
+    rlimit limit{};
+    if (megabytes > 0 && getrlimit(RLIMIT_AS, &limit) == 0) {
+        limit.rlim_cur = megabytes << 20;
+        if (limit.rlim_max != RLIM_INFINITY)
+            limit.rlim_cur = std::min(limit.rlim_cur, limit.rlim_max);
+        setrlimit(RLIMIT_AS, &limit);
+    }
+#endif
+}
+
+int ServeWorker(const WorkerSetup& setup) {
+    return Server(setup).Run();
+}
+
+}  // namespace mx::db

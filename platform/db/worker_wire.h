@@ -1,0 +1,91 @@
+#pragma once
+// The messages between the database layer and its worker process (the one process that
+// runs libmdb), over a stream socket: each a 32-bit length, then a kind byte and its
+// fields. Integers are little-endian; texts are a 32-bit length and the bytes.
+//
+//   Attach(CPU ms, memory MB, path) with the bank's descriptor
+//                      ->  Opened(status, why, note, table names)
+//   AskColumns(table)  ->  Columns(found, columns)
+//   AskQuery(sql)      ->  Columns(result columns) Rows... Done
+//   AskScan(table)     ->  Rows... Done
+//   Detach             (the bank is closed; the worker waits for another Attach)
+//
+// A failed query or scan still ends with Done, which carries the error.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/value.h"
+
+namespace mx::db::wire {
+
+enum class Kind : std::uint8_t {
+    Opened = 1,
+    AskColumns,
+    Columns,
+    AskQuery,
+    AskScan,
+    Rows,
+    Done,
+    Attach,
+    Detach,
+};
+
+enum class OpenStatus : std::uint8_t { Ok = 0, NotABank, Changed };
+
+// A message being built; Frame() gives its bytes, length included.
+class Writer {
+  public:
+    explicit Writer(Kind kind);
+    void U8(std::uint8_t value);
+    void U32(std::uint32_t value);
+    void I32(std::int32_t value);
+    void Text(std::string_view text);
+    void Columns(const std::vector<Column>& columns);
+    void RowCells(const Row& row);
+    std::size_t Size() const { return bytes_.size(); }
+    const std::string& Frame();
+
+  private:
+    std::string bytes_;
+};
+
+// A received message's fields, read in order; a read past the end or of a malformed
+// field leaves the reader failed (Ok() false) and gives zeros.
+class Reader {
+  public:
+    explicit Reader(std::string_view payload);
+    Kind MessageKind() const { return kind_; }
+    std::uint8_t U8();
+    std::uint32_t U32();
+    std::int32_t I32();
+    std::string Text();
+    std::vector<Column> Columns();
+    bool RowCells(Row& row);
+    bool AtEnd() const { return at_ == data_.size(); }
+    bool Ok() const { return ok_; }
+
+  private:
+    bool Take(std::size_t size, const char** bytes);
+    std::string_view data_;
+    std::size_t at_ = 0;
+    Kind kind_ = Kind::Done;
+    bool ok_ = true;
+};
+
+// The largest message either side accepts: rows come in batches far smaller, but one row
+// may hold a memo or OLE value of many megabytes.
+constexpr std::uint32_t kLargestMessage = 1u << 30;
+
+// Sends one message whole; false when the other side is gone.
+bool Send(int socket, std::string_view frame);
+// Receives one message into `payload` (the kind byte and fields); false at the end of the
+// stream, on an error, or for a message longer than kLargestMessage.
+bool Receive(int socket, std::string& payload);
+
+// Send and Receive of a message that carries an open descriptor along (-1 when none came).
+bool SendWithDescriptor(int socket, std::string_view frame, int descriptor);
+bool ReceiveWithDescriptor(int socket, std::string& payload, int& descriptor);
+
+}  // namespace mx::db::wire

@@ -1,0 +1,233 @@
+// Page-level damage, the commonest kind a bank file meets (cut short at a page boundary,
+// a page zeroed, two pages swapped, a page copied over another or written twice): every
+// damaged file either reads exactly as the undamaged one, table for table and row for row,
+// or is refused as damaged. Never may rows go missing without a word.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bank_fixture.h"
+#include "db/jet4_writer.h"
+#include "db/mdb_database.h"
+#include "db/record_set.h"
+#include "support/real_banks.h"
+
+namespace mx::db {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Every table of a file as the database layer reads it: names, then each table's rows in
+// a canonical order (a swap of two data pages of one table changes only the scan order,
+// which the file does not record anywhere else).
+struct Reading {
+    bool refused = false;
+    std::string why;
+    std::vector<std::string> tables;
+    std::vector<std::vector<std::string>> rows;  // per table, sorted
+};
+
+Reading Read(const std::string& path) {
+    Reading reading;
+    Connection connection;
+    if (!connection.Connect(path, "")) {
+        reading.refused = true;
+        reading.why = connection.LastError();
+        return reading;
+    }
+    reading.tables = connection.TableNames();
+    for (const std::string& table : reading.tables) {
+        RecordSet records;
+        records.SetErrorBox([](const std::string&) {});
+        records.Bind(connection);
+        if (!records.Open("select * from [" + table + "]", 1)) {
+            reading.refused = true;
+            reading.why = records.LastError();
+            return reading;
+        }
+        std::vector<std::string> rows;
+        for (const Row& row : records.Rows()) {
+            std::string text;
+            for (std::size_t c = 0; c < row.size(); ++c)
+                text += ValueText(row[c], records.Columns()[c].type) + '\x1f';
+            rows.push_back(std::move(text));
+        }
+        std::sort(rows.begin(), rows.end());
+        reading.rows.push_back(std::move(rows));
+    }
+    return reading;
+}
+
+bool SaysDamaged(const std::string& why) {
+    return why.find("不是有效的题库文件") != std::string::npos ||
+           why.find("已损坏") != std::string::npos;
+}
+
+struct Damage {
+    std::string name;
+    std::function<std::string(const std::string& bytes, std::size_t page_size)> apply;
+};
+
+std::string Page(const std::string& bytes, std::size_t page, std::size_t size) {
+    return bytes.substr(page * size, size);
+}
+
+// The damages of one file: each kind at each page of `pages`.
+std::vector<Damage> DamagesAt(const std::vector<std::size_t>& pages, std::size_t count) {
+    std::vector<Damage> damages;
+    for (const std::size_t p : pages) {
+        const std::string at = std::to_string(p);
+        if (p >= 1)
+            damages.push_back({"CutTo" + at, [p](const std::string& b, std::size_t size) {
+                                   return b.substr(0, p * size);
+                               }});
+        damages.push_back({"Zeroed" + at, [p](const std::string& b, std::size_t size) {
+                               std::string d = b;
+                               std::fill_n(d.begin() + static_cast<std::ptrdiff_t>(p * size), size,
+                                           '\0');
+                               return d;
+                           }});
+        if (p + 1 < count) {
+            damages.push_back({"Swapped" + at, [p](const std::string& b, std::size_t size) {
+                                   std::string d = b;
+                                   d.replace(p * size, size, Page(b, p + 1, size));
+                                   d.replace((p + 1) * size, size, Page(b, p, size));
+                                   return d;
+                               }});
+            damages.push_back({"CopiedOverNext" + at, [p](const std::string& b, std::size_t size) {
+                                   std::string d = b;
+                                   d.replace((p + 1) * size, size, Page(b, p, size));
+                                   return d;
+                               }});
+        }
+        damages.push_back({"WrittenTwice" + at, [p](const std::string& b, std::size_t size) {
+                               std::string d = b;
+                               d.insert(p * size, Page(b, p, size));
+                               return d;
+                           }});
+    }
+    return damages;
+}
+
+struct Source {
+    std::string name;
+    std::function<std::string()> path;
+};
+
+std::string WriteBank(const std::vector<WriteTable>& tables) {
+    return test::WriteTempBank(tables);
+}
+
+std::vector<Source> Sources() {
+    std::vector<Source> sources = {
+        {"SampleBank", [] { return std::string(MOCKEXAM_BINARY_DIR) + "/samples/bank/data.mdb"; }},
+        {"WriterBank",
+         [] {
+             return WriteBank({test::ConfigTable("km1", 45000.0, "模拟考试"),
+                               test::ShitiTable(test::GeneratedQuestions({50, 70}))});
+         }},
+        {"WriterBankWithLongValues",
+         [] {
+             auto questions = test::GeneratedQuestions({6, 6});
+             for (std::size_t i = 0; i < questions.size(); ++i) {
+                 // Some texts in one long-value row, some in a chain of them.
+                 questions[i].title =
+                     std::string(i % 2 == 0 ? 3000 : 9000, static_cast<char>('a' + i % 26));
+             }
+             return WriteBank(
+                 {test::ConfigTable("km4", 45000.0, "模拟考试"), test::ShitiTable(questions)});
+         }},
+    };
+    // Without the real files only the writer's banks are damaged (RealBanksPresent says why).
+    if (!test::RealBanksPresent())
+        return sources;
+    for (const auto& entry : fs::directory_iterator(MOCKEXAM_REALBANKS_DIR)) {
+        const std::string ext = entry.path().extension().string();
+        if (entry.is_regular_file() && (ext == ".mdb" || ext == ".accdb")) {
+            const std::string path = entry.path().string();
+            sources.push_back({entry.path().stem().string(), [path] { return path; }});
+        }
+    }
+    std::sort(sources.begin(), sources.end(),
+              [](const Source& a, const Source& b) { return a.name < b.name; });
+    return sources;
+}
+
+// All pages of a small file; of a larger one the first pages (header, maps, catalog) and
+// a fixed sample of the others.
+std::vector<std::size_t> PagesToDamage(std::size_t count) {
+    constexpr std::size_t kAll = 24;
+    std::vector<std::size_t> pages;
+    for (std::size_t p = 0; p < std::min(count, kAll); ++p)
+        pages.push_back(p);
+    std::mt19937 random(static_cast<unsigned>(count));
+    for (std::size_t n = 0; count > kAll && n < kAll; ++n)
+        pages.push_back(kAll + random() % (count - kAll));
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    return pages;
+}
+
+class PageDamage : public ::testing::TestWithParam<Source> {
+  protected:
+    void SetUp() override { SetCheckBaseTime(std::chrono::milliseconds(500)); }
+    void TearDown() override { SetCheckBaseTime(std::chrono::milliseconds(2000)); }
+};
+
+TEST_P(PageDamage, ReadsAsUndamagedOrIsRefused) {
+    const std::string original_path = GetParam().path();
+    const Reading original = Read(original_path);
+    ASSERT_FALSE(original.refused) << original.why;
+    const std::string bytes = ReadBytes(original_path);
+    const std::size_t page_size = bytes.size() > 0x14 && bytes[0x14] == 0 ? 2048 : 4096;
+    const std::size_t count = bytes.size() / page_size;
+    const std::string path = test::MakeTempDir() + "/data.mdb";
+    int refused = 0;
+    int same = 0;
+    for (const Damage& damage : DamagesAt(PagesToDamage(count), count)) {
+        SCOPED_TRACE(damage.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << damage.apply(bytes, page_size);
+        const Reading damaged = Read(path);
+        if (damaged.refused) {
+            EXPECT_TRUE(SaysDamaged(damaged.why)) << damaged.why;
+            ++refused;
+            continue;
+        }
+        EXPECT_EQ(damaged.tables, original.tables);
+        ASSERT_EQ(damaged.rows.size(), original.rows.size());
+        for (std::size_t t = 0; t < original.rows.size(); ++t) {
+            EXPECT_EQ(damaged.rows[t].size(), original.rows[t].size()) << original.tables[t];
+            EXPECT_TRUE(damaged.rows[t] == original.rows[t]) << original.tables[t];
+        }
+        if (HasFailure())
+            return;  // one damage read wrongly says enough; the rest would repeat it
+        ++same;
+    }
+    RecordProperty("refused", refused);
+    RecordProperty("read_as_undamaged", same);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PageDamage, ::testing::ValuesIn(Sources()),
+                         [](const ::testing::TestParamInfo<Source>& param) {
+                             std::string name;
+                             for (const char c : param.param.name)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace mx::db
