@@ -391,8 +391,7 @@ TEST_F(Appearance, EveryFontIsTheNamedFamilyAtItsPixelHeightAndWeight) {
         EXPECT_FALSE(font.italic());
         EXPECT_FALSE(font.underline());
         EXPECT_FALSE(font.strikeOut());
-        EXPECT_TRUE(font.styleStrategy() & QFont::PreferNoShaping)
-            << "the shaper is brought in by the captions that need it";
+        EXPECT_FALSE(font.styleStrategy() & QFont::PreferNoShaping) << "captions are shaped";
     }
 }
 
