@@ -378,8 +378,6 @@ const FontRow kFonts[] = {
 };
 
 TEST_F(Appearance, EveryFontIsTheNamedFamilyAtItsPixelHeightAndWeight) {
-    // The edit box shows its font once it holds text.
-    tk_.SetText(Ref("编辑框1"), prop::kEditText, "12");
     for (const FontRow& row : kFonts) {
         SCOPED_TRACE(row.name);
         const QFont font = Widget(Ref(row.name))->font();
