@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <limits>
 
-#include "toolkit/edit_box.h"
 #include "toolkit/fonts.h"
 #include "toolkit/label_widget.h"
 #include "toolkit/picture_box.h"
@@ -27,10 +26,6 @@ ColourPair PairOf(std::int32_t text, std::int32_t back) {
 // and its children; most controls have theirs already from the application or the parent.
 void ApplyFont(QWidget* widget, const FontSpec& def) {
     const QFont font = MakeFont(def);
-    if (auto* edit = dynamic_cast<EditBox*>(widget)) {
-        edit->SetTextFont(font);
-        return;
-    }
     if (widget->font() != font)
         widget->setFont(font);
 }
@@ -44,7 +39,7 @@ QWidget* CreateLabel(const ControlSpec& def, QWidget* parent) {
 
 QWidget* CreateSuperButton(const ControlSpec& def, QWidget* parent) {
     auto* button = new SuperButton(def.look, parent);
-    button->SetCaption(Qs(def.caption));
+    button->setText(Qs(def.caption));
     button->SetHover(PairOf(def.hover_text, def.hover_back));
     if (def.focus_text != kDefaultColour || def.focus_back != kDefaultColour) {
         button->SetFocusPair(PairOf(def.focus_text, def.focus_back));
@@ -53,7 +48,7 @@ QWidget* CreateSuperButton(const ControlSpec& def, QWidget* parent) {
 }
 
 QWidget* CreateEditBox(const ControlSpec& def, QWidget* parent) {
-    auto* edit = new EditBox(parent);
+    auto* edit = new QLineEdit(parent);
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setFrame(true);
     edit->setText(Qs(def.caption));

@@ -9,9 +9,6 @@ QFont MakeFont(const FontSpec& def) {
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
-    // The shaper is left out unless a caption needs it (see DrawCaption): it changes
-    // nothing in Han text and builds its tables for each face at start-up.
-    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

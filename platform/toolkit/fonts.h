@@ -14,8 +14,7 @@ inline constexpr char kFontFamily[] = "Noto Sans CJK SC";
 // The "default" user-interface font: 9 pt at 96 dpi, normal weight.
 constexpr int kDefaultPixelHeight = 12;
 
-// Pixel height is the em height; never italic, underlined or struck out. Without the
-// shaper, which DrawCaption brings back for the captions that need it.
+// Pixel height is the em height; never italic, underlined or struck out.
 QFont MakeFont(const FontSpec& def);
 
 // Colours are 0x00BBGGRR: red in the low byte.

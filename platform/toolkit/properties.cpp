@@ -129,7 +129,7 @@ bool SetSuperButton(ControlEntry& entry, int number, int sub_index, const PropVa
             break;
         case prop::kSuperCaption:
             entry.def.caption = AsText(value);
-            button->SetCaption(Qs(entry.def.caption));
+            button->setText(Qs(entry.def.caption));
             return true;
         case prop::kSuperSystemColours:
             entry.def.system_colours = AsInt(value) != 0;

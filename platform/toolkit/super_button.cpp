@@ -2,8 +2,6 @@
 
 #include <qdrawutil.h>
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
 
@@ -13,10 +11,9 @@ namespace mx::tk {
 
 namespace {
 
-// The Windows-style raised button edge (qDrawWinButton's pixels: light and midlight
-// lines top and left, shadow and dark lines bottom and right) drawn as filled one-pixel
-// rectangles; the sheet holds a hundred of these and filling is far cheaper than
-// stroking polylines.
+// The raised button edge in qDrawWinButton's pixels (light and midlight lines top and
+// left, shadow and dark lines bottom and right), drawn as filled one-pixel rectangles;
+// the sheet holds a hundred of these and filling is far cheaper than stroking polylines.
 void DrawRaisedWinEdge(QPainter& painter, const QRect& r, const QPalette& palette) {
     const int x = r.x();
     const int y = r.y();
@@ -40,64 +37,12 @@ void DrawRaisedWinEdge(QPainter& painter, const QRect& r, const QPalette& palett
     }
 }
 
-// What assistive technology is told about a super button: a push button named by its
-// caption, which it can press.
-class SuperButtonAccessible : public QAccessibleWidget {
-  public:
-    explicit SuperButtonAccessible(SuperButton* button)
-        : QAccessibleWidget(button, QAccessible::Button) {}
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name)
-            return static_cast<const SuperButton*>(widget())->Caption();
-        return QAccessibleWidget::text(kind);
-    }
-    QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override {
-        if (action == pressAction()) {
-            static_cast<SuperButton*>(widget())->click();
-        } else {
-            QAccessibleWidget::doAction(action);
-        }
-    }
-};
-
-// Asked before Qt's own factories; the class has no meta-object of its own, so it is
-// met under its base class's name.
-QAccessibleInterface* SuperButtonAccessibleFactory(const QString& class_name, QObject* object) {
-    if (class_name == QLatin1String("QAbstractButton")) {
-        if (auto* button = dynamic_cast<SuperButton*>(object))
-            return new SuperButtonAccessible(button);
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 SuperButton::SuperButton(SuperLook look, QWidget* parent) : QAbstractButton(parent), look_(look) {
-    static const bool factory_installed = [] {
-        QAccessible::installFactory(SuperButtonAccessibleFactory);
-        return true;
-    }();
-    (void)factory_installed;
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Only the flat look reacts to the pointer; the raised look repaints on press alone.
     setAttribute(Qt::WA_Hover, look_ == SuperLook::Flat);
-}
-
-void SuperButton::SetCaption(const QString& caption) {
-    if (caption == caption_)
-        return;
-    caption_ = caption;
-    update();
-    // Only a listening assistive technology needs telling: every announcement fetches
-    // the button's accessibility object.
-    if (QAccessible::isActive()) {
-        QAccessibleEvent changed(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
 }
 
 void SuperButton::SetNormal(const ColourPair& pair) {
@@ -205,7 +150,7 @@ void SuperButton::paintEvent(QPaintEvent* /*event*/) {
         text_rect.translate(1, 1);
     painter.setPen(pair.text);
     painter.setFont(font());
-    DrawCaption(painter, text_rect, caption_, {Qt::AlignHCenter, Qt::AlignVCenter, true});
+    DrawCaption(painter, text_rect, text(), {Qt::AlignHCenter, Qt::AlignVCenter, true});
 
     if (look_ == SuperLook::Raised && hasFocus() && !isDown()) {
         QPen dotted(pair.text, 1, Qt::DotLine);

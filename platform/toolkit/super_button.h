@@ -1,6 +1,7 @@
 #pragma once
 // The colourable button the toolkit draws itself: three colour pairs chosen by state,
-// and a raised (3D edge) or flat (edge only under the mouse) look.
+// and a raised (3D edge) or flat (edge only under the mouse) look. The caption is the
+// button's text, drawn as it stands, '&' included.
 #include <QAbstractButton>
 #include <QColor>
 
@@ -18,13 +19,6 @@ class SuperButton : public QAbstractButton {
     explicit SuperButton(SuperLook look, QWidget* parent = nullptr);
 
     SuperLook Look() const { return look_; }
-    // The caption is kept here rather than as the button's text: setting that text also
-    // parses a mnemonic, asks for a new layout and fetches the accessibility object, which
-    // costs about as much as making the button and buys nothing for a hundred numbered
-    // buttons. The caption is drawn as it stands, '&' included, as before; assistive
-    // technology still reads it (see the .cpp).
-    void SetCaption(const QString& caption);
-    const QString& Caption() const { return caption_; }
     void SetNormal(const ColourPair& pair);
     void SetHover(const ColourPair& pair);
     void SetFocusPair(const ColourPair& pair);
@@ -49,7 +43,6 @@ class SuperButton : public QAbstractButton {
     void DrawFlatEdge(QPainter& painter) const;
 
     SuperLook look_;
-    QString caption_;
     ColourPair normal_;
     ColourPair hover_;
     ColourPair focus_{Qt::white, QColor(0, 0, 255)};

@@ -19,19 +19,8 @@ struct TextPlacement {
 int LineStep(int em_pixels);
 
 // Draws `text` in the painter's font and pen inside `area`, cut off at its edges (never
-// elided). Returns the rectangle the lines take, clipped to `area`. A caption with a
-// character the shaper changes is shaped even when the font leaves the shaper out.
+// elided). Returns the rectangle the lines take, clipped to `area`.
 QRect DrawCaption(QPainter& painter, const QRect& area, const QString& text,
                   const TextPlacement& placement);
-
-// DrawCaption through the full text layout. DrawCaption itself takes a shorter way for a
-// caption of digits that fits on one line (the answer sheet's numbers): the font's glyphs
-// side by side, which is what the layout gives for digits; the tests hold the two ways to
-// the same pixels.
-QRect DrawCaptionByLayout(QPainter& painter, const QRect& area, const QString& text,
-                          const TextPlacement& placement);
-
-// Whether the form's font lays `c` out the same with the shaper as without.
-bool LaysOutUnshaped(char16_t c);
 
 }  // namespace mx::tk

@@ -5,9 +5,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QIcon>
-#include <QIconEngine>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
@@ -38,54 +36,6 @@ constexpr QColor kButtonFace(0xF0, 0xF0, 0xF0);
 
 QString Qs(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// Reads the icon file when a picture of it is first asked for. Reading any image starts
-// Qt's image-format plugin scan, which costs more than the rest of the toolkit's set-up;
-// a platform that shows window icons asks when the window is shown, and one that shows
-// none (offscreen) never asks.
-class DeferredIconEngine : public QIconEngine {
-  public:
-    explicit DeferredIconEngine(QString path) : path_(std::move(path)) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-               QIcon::State state) override {
-        Loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Loaded().actualSize(size, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Loaded().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
-        return Loaded().pixmap(size, scale, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return Loaded().availableSizes(mode, state);
-    }
-    QString key() const override { return QStringLiteral("mockexam-deferred"); }
-    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
-    // Asked whenever a window's icon is looked up: answered without decoding.
-    bool isNull() override { return loaded_ ? icon_.isNull() : !QFile::exists(path_); }
-
-  private:
-    const QIcon& Loaded() {
-        if (!loaded_) {
-            icon_ = QIcon(path_);
-            loaded_ = true;
-        }
-        return icon_;
-    }
-
-    QString path_;
-    QIcon icon_;
-    bool loaded_ = false;
-};
-
-QIcon DeferredIcon(const QString& path) {
-    return QIcon(new DeferredIconEngine(path));
 }
 
 // Tells of the first paint event of the widget it watches, then goes.
@@ -127,7 +77,7 @@ Toolkit::Toolkit(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
     palette.setColor(QPalette::Button, kButtonFace);
     palette.setColor(QPalette::Window, kButtonFace);
     QApplication::setPalette(palette);
-    QApplication::setWindowIcon(DeferredIcon(QString::fromLatin1(kDefaultIcon)));
+    QApplication::setWindowIcon(QIcon(QString::fromLatin1(kDefaultIcon)));
 
     const std::string directory = ProgramDirectory();
     if (!directory.empty() && ::chdir(directory.c_str()) != 0) {
@@ -163,8 +113,7 @@ ControlRef Toolkit::LoadWindow(const WindowSpec& def, std::function<void()> on_c
         std::make_unique<TopWindow>([impl, window_id] { impl->OnWindowClosed(window_id); });
     QWidget* top = window->widget.get();
     top->setWindowTitle(Qs(def.caption));
-    top->setWindowIcon(
-        DeferredIcon(Qs(def.icon_resource.empty() ? kDefaultIcon : def.icon_resource)));
+    top->setWindowIcon(QIcon(Qs(def.icon_resource.empty() ? kDefaultIcon : def.icon_resource)));
     top->setFixedSize(def.outer_width - kFrameWidth, def.outer_height - kFrameHeight);
 
     // Centred by the outer size with integer division; with no window manager (Xvfb,

@@ -378,8 +378,6 @@ const FontRow kFonts[] = {
 };
 
 TEST_F(Appearance, EveryFontIsTheNamedFamilyAtItsPixelHeightAndWeight) {
-    // The edit box shows its font once it holds text.
-    tk_.SetText(Ref("编辑框1"), prop::kEditText, "12");
     for (const FontRow& row : kFonts) {
         SCOPED_TRACE(row.name);
         const QFont font = Widget(Ref(row.name))->font();
@@ -391,8 +389,7 @@ TEST_F(Appearance, EveryFontIsTheNamedFamilyAtItsPixelHeightAndWeight) {
         EXPECT_FALSE(font.italic());
         EXPECT_FALSE(font.underline());
         EXPECT_FALSE(font.strikeOut());
-        EXPECT_TRUE(font.styleStrategy() & QFont::PreferNoShaping)
-            << "the shaper is brought in by the captions that need it";
+        EXPECT_FALSE(font.styleStrategy() & QFont::PreferNoShaping) << "captions are shaped";
     }
 }
 

@@ -1,4 +1,6 @@
 #include <QAccessible>
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -79,7 +81,11 @@ TEST_F(ToolkitTest, SuperButtonIsAPressableButtonNamedByItsCaption) {
     tk_.SetHandler(button, Event::Click, [&clicks] { ++clicks; });
     QAccessibleActionInterface* actions = access->actionInterface();
     ASSERT_NE(actions, nullptr);
+    // The press is shown before it clicks: the click comes from the event loop.
     actions->doAction(QAccessibleActionInterface::pressAction());
+    const QDeadlineTimer deadline(5000);
+    while (clicks == 0 && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     EXPECT_EQ(clicks, 1);
 }
 
