@@ -7,8 +7,8 @@
 namespace mx {
 
 std::string CountdownText(std::int64_t seconds_left) {
-    // C++ division and remainder both truncate toward zero, so the seconds carry the
-    // sign of the difference, as the display always showed past the deadline.
+    // C++ division and remainder both truncate toward zero, so past the deadline both
+    // parts carry the minus sign of the difference ("-1:-5").
     return NumberText(seconds_left / 60) + ":" + NumberText(seconds_left % 60);
 }
 

@@ -15,7 +15,7 @@ run_packages=(
 test_packages=(
     mdbtools
     xvfb xauth xdotool
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     desktop-file-utils appstream lintian
     dpkg-dev fakeroot file librsvg2-bin

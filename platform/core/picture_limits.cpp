@@ -96,7 +96,7 @@ std::optional<ImageSize> BmpSize(std::istream& in) {
     const std::string bytes = ReadAt(in, 0, 26);
     if (bytes.size() < 18)
         return std::nullopt;
-    if (Le32(bytes, 14) == 12) {  // the old core header: 16-bit sizes
+    if (Le32(bytes, 14) == 12) {  // a 12-byte core header (OS/2 style): 16-bit sizes
         if (bytes.size() < 22)
             return std::nullopt;
         return ImageSize{Le16(bytes, 18), Le16(bytes, 20)};

@@ -160,7 +160,8 @@ std::int32_t TruncateToInt32(double value) {
 int FindText(std::string_view haystack_utf8, std::string_view needle_utf8) {
     const std::string haystack = Utf8ToGbk(haystack_utf8);
     const std::string needle = Utf8ToGbk(needle_utf8);
-    // As the classic InStr: an empty needle is found at 1, except in an empty text.
+    // Positions count from 1 and -1 means "not there". An empty needle stands at the
+    // start of any text that has one, so the answer is 1; an empty text holds nothing.
     if (needle.empty())
         return haystack.empty() ? -1 : 1;
     std::size_t at = 0;
