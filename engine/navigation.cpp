@@ -7,6 +7,7 @@
 #include "engine/countdown.h"
 #include "engine/paper.h"
 #include "engine/program.h"
+#include "engine/question_bank.h"
 #include "toolkit/toolkit.h"
 
 namespace mx {
@@ -43,9 +44,8 @@ void CheckOnlyRadio(Program& program, int option) {
 
 // 1..4 for the captions "A".."D", tested in that order; 0 for any other caption.
 int LetterOption(const std::string& caption) {
-    static constexpr std::array<const char*, 4> kLetters = {"A", "B", "C", "D"};
     for (int k = 0; k < 4; ++k) {
-        if (caption == kLetters[static_cast<std::size_t>(k)])
+        if (caption == kOptionLetters[static_cast<std::size_t>(k)])
             return k + 1;
     }
     return 0;

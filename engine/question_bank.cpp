@@ -7,7 +7,6 @@ namespace mx {
 
 namespace {
 constexpr std::array<const char*, 4> kDigits = {"1", "2", "3", "4"};
-constexpr std::array<const char*, 4> kLetters = {"A", "B", "C", "D"};
 }  // namespace
 
 std::string AnswerLetters(AnswerCode code) {
@@ -15,7 +14,7 @@ std::string AnswerLetters(AnswerCode code) {
     std::string letters;
     for (std::size_t k = 0; k < kDigits.size(); ++k) {
         if (ContainsText(digits, kDigits[k]))
-            letters += kLetters[k];
+            letters += kOptionLetters[k];
     }
     return letters;
 }

@@ -17,6 +17,9 @@ enum QuestionType : std::int32_t {
 // MultipleChoice: the chosen option numbers as ascending decimal digits (134).
 using AnswerCode = std::int32_t;
 
+// The letters of options 1..4, as the answer review and the quick-answer buttons show them.
+inline constexpr std::array<const char*, 4> kOptionLetters = {"A", "B", "C", "D"};
+
 // "A".."D" for each of the digits 1..4 found in the code's decimal text, in letter
 // order; other digits add nothing, so 0 gives "" and 431 gives "ACD".
 std::string AnswerLetters(AnswerCode code);

@@ -21,13 +21,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/little_endian.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
 void PutU16(Bytes& out, unsigned value) {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+    mx::AppendLe(out, value, 2);
 }
 
 // A flat-coloured picture as palette indices, so GIF and PCX need no dithering.
@@ -240,10 +241,7 @@ Bytes IcoBytes(const QImage& source) {
     const unsigned mask_stride = (w + 31) / 32 * 4;
     const unsigned size = 40 + w * h * 4 + mask_stride * h;
     Bytes out;
-    const auto u32 = [&out](unsigned value) {
-        PutU16(out, value & 0xFFFF);
-        PutU16(out, value >> 16);
-    };
+    const auto u32 = [&out](unsigned value) { mx::AppendLe(out, value, 4); };
     PutU16(out, 0);
     PutU16(out, 1);  // an icon
     PutU16(out, 1);  // one image

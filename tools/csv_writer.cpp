@@ -1,5 +1,7 @@
 #include "csv_writer.h"
 
+#include <csv.h>
+
 namespace mx::tools {
 
 std::string CsvQuoted(std::string_view field) {
@@ -15,13 +17,11 @@ void AppendCsvField(std::string& record, std::string_view field) {
         record.append(field);
         return;
     }
-    record += '"';
-    for (const char c : field) {
-        if (c == '"')
-            record += '"';
-        record += c;
-    }
-    record += '"';
+    // libcsv writes the field in quotes with its quotes doubled; it says first how long
+    // that is.
+    const std::size_t at = record.size();
+    record.resize(at + csv_write(nullptr, 0, field.data(), field.size()));
+    csv_write(record.data() + at, record.size() - at, field.data(), field.size());
 }
 
 std::string CsvRecordText(const std::vector<std::string>& fields) {

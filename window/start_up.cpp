@@ -8,6 +8,7 @@
 #include "engine/navigation.h"
 #include "engine/paper.h"
 #include "engine/program.h"
+#include "engine/question_bank.h"
 #include "engine/scoring.h"
 #include "toolkit/toolkit.h"
 
@@ -53,12 +54,11 @@ void BuildOptionControls(Program& program) {
 
 void BuildQuickAnswerButtons(Program& program) {
     tk::Toolkit& toolkit = program.toolkit;
-    static constexpr std::array<const char*, 4> kLetters = {"A", "B", "C", "D"};
     for (int k = 1; k <= 4; ++k) {
         program.LetterButtons[k - 1] = toolkit.CopyControl(program.controls.按钮ABCD);
         Place(toolkit, program.LetterButtons[k - 1], 16 + 45 * (k - 1), 300);
         toolkit.SetText(program.LetterButtons[k - 1], tk::prop::kButtonCaption,
-                        kLetters[static_cast<std::size_t>(k - 1)]);
+                        kOptionLetters[static_cast<std::size_t>(k - 1)]);
     }
     program.JudgeButtons[0] = toolkit.CopyControl(program.controls.按钮正确);
     Place(toolkit, program.JudgeButtons[0], 16, 300);

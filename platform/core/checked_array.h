@@ -1,6 +1,6 @@
 #pragma once
-// Arrays that carry their element count; every index is checked, as the program's
-// arrays always were: past the end is fatal error 1, below the first is fatal error 4.
+// Arrays that carry their element count; every index is checked: past the end is fatal
+// error 1, below the first is fatal error 4, and either ends the program.
 #include <cstddef>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -14,6 +15,8 @@ constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kMillisecondsPerDay = kSecondsPerDay * 1000;
 // 1970-01-01 is day 25569 of the OLE scale.
 constexpr std::int64_t kUnixEpochDay = 25569;
+// The Gregorian calendar repeats every 400 years, which are this many days.
+constexpr std::int64_t kDaysPerEra = 146097;
 // Far beyond the OLE calendar (years 100..9999) yet small enough that milliseconds fit.
 constexpr double kDayLimit = 1e10;
 
@@ -25,34 +28,29 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 }  // namespace
 
 std::int64_t DaysFromCivil(int year, int month, int day) {
-    // Howard Hinnant's days_from_civil, on 64 bits, after carrying the month over.
+    // The month carried over into the year first; then the year brought into the 400
+    // years from 1970, which <chrono> counts, since the calendar repeats every 400 years.
     const std::int64_t month_index = std::int64_t{month} - 1;
-    std::int64_t y = year + FloorDiv(month_index, 12);
-    const std::int64_t m = month_index - FloorDiv(month_index, 12) * 12 + 1;
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = FloorDiv(y, 400);
-    const std::int64_t year_of_era = y - era * 400;
-    const std::int64_t day_of_year = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5;
-    const std::int64_t day_of_era =
-        year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    const std::int64_t unix_days = era * 146097 + day_of_era - 719468;
+    const std::int64_t y = year + FloorDiv(month_index, 12);
+    const std::int64_t era = FloorDiv(y - 1970, 400);
+    const std::chrono::year_month_day first{
+        std::chrono::year{static_cast<int>(y - era * 400)},
+        std::chrono::month{static_cast<unsigned>(month_index - FloorDiv(month_index, 12) * 12 + 1)},
+        std::chrono::day{1}};
+    const std::int64_t unix_days =
+        era * kDaysPerEra + std::chrono::sys_days{first}.time_since_epoch().count();
     return unix_days + kUnixEpochDay + (std::int64_t{day} - 1);
 }
 
 CivilTime CivilFromDays(std::int64_t days) {
-    const std::int64_t z = days - kUnixEpochDay + 719468;
-    const std::int64_t era = FloorDiv(z, 146097);
-    const std::int64_t day_of_era = z - era * 146097;
-    const std::int64_t year_of_era =
-        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-    const std::int64_t day_of_year =
-        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-    const std::int64_t shifted_month = (5 * day_of_year + 2) / 153;
-    const std::int64_t month = shifted_month < 10 ? shifted_month + 3 : shifted_month - 9;
+    const std::int64_t unix_days = days - kUnixEpochDay;
+    const std::int64_t era = FloorDiv(unix_days, kDaysPerEra);
+    const std::chrono::year_month_day date{
+        std::chrono::sys_days{std::chrono::days{unix_days - era * kDaysPerEra}}};
     CivilTime civil;
-    civil.year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
-    civil.month = static_cast<int>(month);
-    civil.day = static_cast<int>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
+    civil.year = static_cast<int>(int{date.year()} + era * 400);
+    civil.month = static_cast<int>(unsigned{date.month()});
+    civil.day = static_cast<int>(unsigned{date.day()});
     return civil;
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/image_format.h"
+#include "core/little_endian.h"
 
 namespace mx {
 
@@ -27,11 +28,11 @@ std::uint32_t Byte(std::string_view bytes, std::size_t at) {
 }
 
 std::uint32_t Le16(std::string_view bytes, std::size_t at) {
-    return Byte(bytes, at) | (Byte(bytes, at + 1) << 8);
+    return LoadLe16(bytes.data() + at);
 }
 
 std::uint32_t Le32(std::string_view bytes, std::size_t at) {
-    return Le16(bytes, at) | (Le16(bytes, at + 2) << 16);
+    return LoadLe32(bytes.data() + at);
 }
 
 std::uint32_t Be16(std::string_view bytes, std::size_t at) {

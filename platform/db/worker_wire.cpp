@@ -2,8 +2,11 @@
 
 #include <sys/socket.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
+
+#include "core/little_endian.h"
 
 namespace mx::db::wire {
 
@@ -11,22 +14,8 @@ namespace {
 
 enum class Tag : std::uint8_t { Null = 0, Integer, Real, Date, Text, Unreadable };
 
-void PutLe(std::string& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-std::uint64_t GetLe(const char* p, int bytes) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-    return value;
-}
-
 void PutDouble(std::string& out, double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    PutLe(out, bits, 8);
+    AppendLe(out, std::bit_cast<std::uint64_t>(value), 8);
 }
 
 }  // namespace
@@ -40,10 +29,10 @@ void Writer::U8(std::uint8_t value) {
     bytes_.push_back(static_cast<char>(value));
 }
 void Writer::U32(std::uint32_t value) {
-    PutLe(bytes_, value, 4);
+    AppendLe(bytes_, value, 4);
 }
 void Writer::I32(std::int32_t value) {
-    PutLe(bytes_, static_cast<std::uint32_t>(value), 4);
+    AppendLe(bytes_, static_cast<std::uint32_t>(value), 4);
 }
 void Writer::Text(std::string_view text) {
     U32(static_cast<std::uint32_t>(text.size()));
@@ -64,7 +53,7 @@ void Writer::RowCells(const Row& row) {
     for (const Value& value : row) {
         if (const auto* integer = std::get_if<std::int64_t>(&value)) {
             U8(static_cast<std::uint8_t>(Tag::Integer));
-            PutLe(bytes_, static_cast<std::uint64_t>(*integer), 8);
+            AppendLe(bytes_, static_cast<std::uint64_t>(*integer), 8);
         } else if (const auto* real = std::get_if<double>(&value)) {
             U8(static_cast<std::uint8_t>(Tag::Real));
             PutDouble(bytes_, *real);
@@ -84,8 +73,7 @@ void Writer::RowCells(const Row& row) {
 
 const std::string& Writer::Frame() {
     const std::uint64_t length = bytes_.size() - 4;
-    for (int i = 0; i < 4; ++i)
-        bytes_[static_cast<std::size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
+    StoreLe(bytes_.data(), length, 4);
     return bytes_;
 }
 
@@ -109,7 +97,7 @@ std::uint8_t Reader::U8() {
 }
 std::uint32_t Reader::U32() {
     const char* p = nullptr;
-    return Take(4, &p) ? static_cast<std::uint32_t>(GetLe(p, 4)) : 0;
+    return Take(4, &p) ? static_cast<std::uint32_t>(LoadLe(p, 4)) : 0;
 }
 std::int32_t Reader::I32() {
     return static_cast<std::int32_t>(U32());
@@ -156,16 +144,14 @@ bool Reader::RowCells(Row& row) {
                 value = Null{};
                 break;
             case Tag::Integer:
-                value = Take(8, &p) ? static_cast<std::int64_t>(GetLe(p, 8)) : 0;
+                value = Take(8, &p) ? static_cast<std::int64_t>(LoadLe(p, 8)) : 0;
                 break;
             case Tag::Real:
             case Tag::Date: {
                 const bool date = data_[at_ - 1] == static_cast<char>(Tag::Date);
                 double real = 0;
-                if (Take(8, &p)) {
-                    const std::uint64_t bits = GetLe(p, 8);
-                    std::memcpy(&real, &bits, sizeof real);
-                }
+                if (Take(8, &p))
+                    real = LoadLeAs<double>(p);
                 if (date) {
                     value = DateValue{real};
                 } else {
@@ -218,7 +204,7 @@ bool ReceiveExactly(int socket, char* into, std::size_t size) {
 }
 
 bool ReceiveRest(int socket, const char* length, std::string& payload) {
-    const auto size = static_cast<std::uint32_t>(GetLe(length, 4));
+    const auto size = static_cast<std::uint32_t>(LoadLe(length, 4));
     if (size == 0 || size > kLargestMessage)
         return false;
     payload.resize(size);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/little_endian.h"
+
 namespace mx::tk {
 namespace {
 
@@ -16,7 +18,7 @@ constexpr std::uint8_t kRunCountMask = 0x3F;
 constexpr std::int64_t kLongestRun = 63;
 
 int ReadU16(std::span<const std::uint8_t> data, std::size_t at) {
-    return data[at] | (data[at + 1] << 8);
+    return LoadLe16(data.data() + at);
 }
 
 bool Fail(PcxFailure* failure, PcxError code, std::string message, std::size_t offset) {

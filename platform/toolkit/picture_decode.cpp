@@ -9,19 +9,18 @@
 #include <string_view>
 #include <utility>
 
+#include "core/little_endian.h"
 #include "toolkit/pcx_decoder.h"
 
 namespace mx::tk {
 namespace {
 
 quint32 ReadU32(const QByteArray& bytes, qsizetype at) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + at;
-    return quint32{p[0]} | (quint32{p[1]} << 8) | (quint32{p[2]} << 16) | (quint32{p[3]} << 24);
+    return LoadLe32(bytes.constData() + at);
 }
 
 int ReadU16(const QByteArray& bytes, qsizetype at) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + at;
-    return p[0] | (p[1] << 8);
+    return LoadLe16(bytes.constData() + at);
 }
 
 bool Fail(PictureFailure* failure, PictureError code, QString message) {

@@ -1,6 +1,7 @@
 #pragma once
 // Running Debian's mdbtools commands on an Access file and reading mdb-export's CSV back:
 // the reference the database and bank tool tests compare their own reading against.
+#include <csv.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -68,45 +69,48 @@ inline CsvCell Plain(std::string text) {
     return {false, std::move(text)};
 }
 
-// Parses CSV over raw bytes (binary columns hold bytes that are no text): commas, double
-// quotes doubled inside quoted cells, line breaks inside quoted cells kept. Rows end with
-// "\n" or "\r\n", so mdb-export's output and the bank tool's parse alike.
+// Parses CSV over raw bytes (binary columns hold bytes that are no text) with libcsv:
+// commas, double quotes doubled inside quoted cells, line breaks inside quoted cells kept,
+// blanks kept. Rows end with "\n" or "\r\n", so mdb-export's output and the bank tool's
+// parse alike; an empty line is a row of one empty cell.
 inline std::vector<CsvRow> ParseCsv(const std::string& text) {
-    std::vector<CsvRow> rows;
-    CsvRow row;
-    CsvCell cell;
-    bool in_quotes = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_quotes) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                cell.text += '"';
-                ++i;
-            } else if (c == '"') {
-                in_quotes = false;
-            } else {
-                cell.text += c;
-            }
-        } else if (c == '"') {
-            in_quotes = true;
-            cell.quoted = true;
-        } else if (c == ',') {
-            row.push_back(cell);
-            cell = {};
-        } else if (c == '\n') {
-            row.push_back(cell);
-            rows.push_back(row);
-            row.clear();
-            cell = {};
-        } else if (c != '\r') {
-            cell.text += c;
-        }
+    struct State {
+        std::vector<CsvRow> rows;
+        CsvRow row;
+        bool quoted = false;    // the cell being read began with a quote
+        bool after_cr = false;  // the last row ended with a carriage return
+    } state;
+    const auto on_cell = [](void* data, std::size_t length, void* context) {
+        auto* s = static_cast<State*>(context);
+        s->row.push_back({s->quoted, data == nullptr
+                                         ? std::string()
+                                         : std::string(static_cast<char*>(data), length)});
+        s->quoted = false;
+    };
+    const auto on_row = [](int end, void* context) {
+        auto* s = static_cast<State*>(context);
+        // Every line break is reported; the LF of a CRLF ends no row of its own.
+        const bool crlf_tail = s->row.empty() && end == '\n' && s->after_cr;
+        s->after_cr = end == '\r';
+        if (crlf_tail)
+            return;
+        if (s->row.empty())
+            s->row.push_back({});
+        s->rows.push_back(std::move(s->row));
+        s->row.clear();
+    };
+    csv_parser parser;
+    csv_init(&parser, CSV_REPALL_NL);
+    csv_set_space_func(&parser, [](unsigned char) { return 0; });
+    // A byte at a time: libcsv does not tell a cell's callback whether the cell was
+    // quoted, but between calls the parser shows whether it is inside quotes.
+    for (const char c : text) {
+        csv_parse(&parser, &c, 1, on_cell, on_row, &state);
+        state.quoted = state.quoted || parser.quoted != 0;
     }
-    if (!row.empty() || !cell.text.empty() || cell.quoted) {
-        row.push_back(cell);
-        rows.push_back(row);
-    }
-    return rows;
+    csv_fini(&parser, on_cell, on_row, &state);
+    csv_free(&parser);
+    return std::move(state.rows);
 }
 
 // libmdb 1.0.0 writes a character outside the Basic Multilingual Plane as "??" (its iconv

@@ -17,6 +17,7 @@
 #include <unordered_set>
 
 #include "core/ascii_case.h"
+#include "core/little_endian.h"
 #include "db/worker/mdb_text.h"
 #include "db/worker/page_check.h"
 
@@ -67,21 +68,6 @@ ColumnType TypeOf(int mdb_type) {
         default:
             return ColumnType::Unreadable;
     }
-}
-
-std::uint32_t Le32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t Le16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-template <typename T>
-T Raw(const unsigned char* p) {
-    T value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
 }
 
 // The cell's string, reused from the previous row when it already holds one.
@@ -320,12 +306,13 @@ bool MdbFile::Impl::ReadLongValueRow(std::uint32_t page_row, const unsigned char
         return false;
     if (!LongValuePageIsOne(page))
         return false;
-    const std::size_t rows = Le16(buf + rco);
+    const std::size_t rows = LoadLe16(buf + rco);
     if (row >= rows || rco + 2 + rows * 2 > page_size)
         return false;
-    const std::size_t start = Le16(buf + rco + 2 + row * 2) & kRowOffsetMask;
+    const std::size_t start = LoadLe16(buf + rco + 2 + row * 2) & kRowOffsetMask;
     const std::size_t end =
-        row == 0 ? page_size : static_cast<std::size_t>(Le16(buf + rco + row * 2) & kRowOffsetMask);
+        row == 0 ? page_size
+                 : static_cast<std::size_t>(LoadLe16(buf + rco + row * 2) & kRowOffsetMask);
     if (start >= end || end > page_size)
         return false;
     *data = buf + start;
@@ -357,7 +344,7 @@ bool MdbFile::Impl::LongValuePageIsOne(std::uint32_t page) {
 bool MdbFile::Impl::ReadLongValue(const unsigned char* header, std::size_t size, std::string& out) {
     if (size < MDB_MEMO_OVERHEAD)
         return false;
-    const std::uint32_t flags = Le32(header);
+    const std::uint32_t flags = LoadLe32(header);
     const std::size_t length = flags & kMemoLengthMask;
     if (flags & kMemoInline) {
         const std::size_t available = size - MDB_MEMO_OVERHEAD;
@@ -367,7 +354,7 @@ bool MdbFile::Impl::ReadLongValue(const unsigned char* header, std::size_t size,
     }
     if (length > stamp.size)
         return false;
-    std::uint32_t page_row = Le32(header + 4);
+    std::uint32_t page_row = LoadLe32(header + 4);
     if (flags & kMemoOneRow) {
         const unsigned char* data = nullptr;
         std::size_t data_size = 0;
@@ -394,7 +381,7 @@ bool MdbFile::Impl::ReadLongValue(const unsigned char* header, std::size_t size,
         std::size_t data_size = 0;
         if (!ReadLongValueRow(page_row, &data, &data_size) || data_size < 4)
             return false;
-        page_row = Le32(data);
+        page_row = LoadLe32(data);
         out.append(reinterpret_cast<const char*>(data + 4), data_size - 4);
         if (out.size() - start >= length)
             break;
@@ -437,32 +424,32 @@ bool MdbFile::Impl::Decode(const Column& column, const MdbColumn& col, const Mdb
         case ColumnType::Int:
             if (!need(2))
                 return false;
-            cell = std::int64_t{Raw<std::int16_t>(p)};
+            cell = std::int64_t{LoadLeAs<std::int16_t>(p)};
             return true;
         case ColumnType::Long:
             if (!need(4))
                 return false;
-            cell = std::int64_t{Raw<std::int32_t>(p)};
+            cell = std::int64_t{LoadLeAs<std::int32_t>(p)};
             return true;
         case ColumnType::Money:
             if (!need(8))
                 return false;
-            cell = static_cast<double>(Raw<std::int64_t>(p)) / 10000.0;
+            cell = static_cast<double>(LoadLeAs<std::int64_t>(p)) / 10000.0;
             return true;
         case ColumnType::Float:
             if (!need(4))
                 return false;
-            cell = static_cast<double>(Raw<float>(p));
+            cell = static_cast<double>(LoadLeAs<float>(p));
             return true;
         case ColumnType::Double:
             if (!need(8))
                 return false;
-            cell = Raw<double>(p);
+            cell = LoadLeAs<double>(p);
             return true;
         case ColumnType::DateTime:
             if (!need(8))
                 return false;
-            cell = DateValue{Raw<double>(p)};
+            cell = DateValue{LoadLeAs<double>(p)};
             return true;
         case ColumnType::Numeric: {
             if (!need(17))
@@ -481,8 +468,8 @@ bool MdbFile::Impl::Decode(const Column& column, const MdbColumn& col, const Mdb
                 return false;
             char text[40];
             std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                          Le32(p), Le16(p + 4), Le16(p + 6), p[8], p[9], p[10], p[11], p[12], p[13],
-                          p[14], p[15]);
+                          LoadLe32(p), LoadLe16(p + 4), LoadLe16(p + 6), p[8], p[9], p[10], p[11],
+                          p[12], p[13], p[14], p[15]);
             cell = std::string(text);
             return true;
         }
@@ -635,7 +622,7 @@ bool MdbFile::Impl::Scan(std::string_view table_name, const std::vector<bool>* n
             return false;
         }
         m.visited[page] = 1;
-        const int slots = Le16(m.mdb->pg_buf + rco);
+        const int slots = LoadLe16(m.mdb->pg_buf + rco);
         for (int slot = 0; slot < slots; ++slot) {
             int start = 0;
             size_t size = 0;

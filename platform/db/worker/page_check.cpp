@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/little_endian.h"
 #include "db/file_stamp.h"
 
 namespace mx::db {
@@ -22,14 +23,6 @@ constexpr unsigned char kMapPage = 0x05;
 constexpr std::size_t kMapPageHeader = 4;
 constexpr std::size_t kHeaderBytes = 16;
 constexpr std::size_t kSampleBytes = 256;
-
-std::uint32_t Le32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t Le16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
 
 const char* const kDamaged = "文件内容已损坏";
 
@@ -63,12 +56,12 @@ class DataPages {
             return kTruncatedMessage;
         if (!ReadPage(file_, page, buffer_))
             return kDamaged;
-        if (buffer_[0] != kDataPage || Le32(buffer_.data() + 4) != table_page_)
+        if (buffer_[0] != kDataPage || LoadLe32(buffer_.data() + 4) != table_page_)
             return kDamaged;
         // Pages without rows say nothing of the rows; two pages with rows that match byte
         // for byte are one page copied over another, whose rows are gone.
         if (file_.row_count_offset + 2 > file_.page_size ||
-            Le16(buffer_.data() + file_.row_count_offset) == 0)
+            LoadLe16(buffer_.data() + file_.row_count_offset) == 0)
             return "";
         // The page's header and its last bytes, where the rows begin (they are packed from
         // the end): enough to tell pages apart; pages alike there are compared whole.
@@ -109,7 +102,7 @@ std::string CheckDefinitionPages(const PageFile& file, std::uint32_t first) {
             return kTruncatedMessage;
         if (!ReadPage(file, page, buffer) || buffer[0] != kDefinitionPage)
             return kDamaged;
-        page = Le32(buffer.data() + 4);
+        page = LoadLe32(buffer.data() + 4);
     }
     return "";
 }
@@ -126,20 +119,20 @@ std::string CheckTablePages(const PageFile& file, std::uint32_t table_page,
         return kDamaged;
     // libmdb takes the map from whatever the pointer names, a row that is not there
     // included (a zeroed or missing page gives a map of zeros: a table without pages).
-    const std::uint32_t map_row = Le32(buffer.data() + file.usage_map_offset);
+    const std::uint32_t map_row = LoadLe32(buffer.data() + file.usage_map_offset);
     const std::uint32_t row_page = map_row >> 8;
     if (row_page >= file.page_count)
         return kTruncatedMessage;
     if (!ReadPage(file, row_page, buffer) || buffer[0] != kDataPage ||
         file.row_count_offset + 2 > buffer.size() ||
-        (map_row & 0xFF) >= Le16(buffer.data() + file.row_count_offset))
+        (map_row & 0xFF) >= LoadLe16(buffer.data() + file.row_count_offset))
         return kDamaged;
     DataPages pages(file, table_page);
     if (map[0] == 0) {
         // A bitmap of the pages from a first one on.
         if (map_size < 5)
             return kDamaged;
-        const std::uint64_t start = Le32(map + 1);
+        const std::uint64_t start = LoadLe32(map + 1);
         for (std::size_t bit = 0; bit < (map_size - 5) * 8; ++bit) {
             if ((map[5 + bit / 8] & (1u << (bit % 8))) == 0)
                 continue;
@@ -154,7 +147,7 @@ std::string CheckTablePages(const PageFile& file, std::uint32_t table_page,
     const std::uint64_t bits_per_page = (file.page_size - kMapPageHeader) * 8;
     std::vector<unsigned char> bitmap;
     for (std::size_t entry = 0; entry < (map_size - 1) / 4; ++entry) {
-        const std::uint32_t map_page = Le32(map + 1 + entry * 4);
+        const std::uint32_t map_page = LoadLe32(map + 1 + entry * 4);
         if (map_page == 0)
             continue;
         if (map_page >= file.page_count)

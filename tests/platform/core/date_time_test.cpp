@@ -60,6 +60,30 @@ TEST(CivilFromDays, InvertsDaysFromCivil) {
     EXPECT_EQ(leap.day, 29);
 }
 
+TEST(CivilFromDays, ReachesFarPastTheCalendarTypesOfTheLibrary) {
+    // Saturated date-times lie millions of years out, beyond std::chrono::year; the
+    // calendar repeats every 400 years (146097 days), and so must the dates.
+    const struct {
+        const char* name;
+        CivilTime date;
+    } cases[] = {
+        {"year 0", {0, 3, 1}},
+        {"before year 0", {-1, 12, 31}},
+        {"far before", {-5000000, 2, 29}},
+        {"past 32767", {40000, 1, 1}},
+        {"far after", {27000000, 12, 31}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t days = DaysFromCivil(c.date.year, c.date.month, c.date.day);
+        EXPECT_EQ(DaysFromCivil(c.date.year + 400, c.date.month, c.date.day), days + 146097);
+        const CivilTime back = CivilFromDays(days);
+        EXPECT_EQ(back.year, c.date.year);
+        EXPECT_EQ(back.month, c.date.month);
+        EXPECT_EQ(back.day, c.date.day);
+    }
+}
+
 TEST(SplitDateTime, ReturnsWhatMakeDateTimeTook) {
     const CivilTime times[] = {
         {2024, 1, 1, 0, 0, 0},   {2024, 1, 1, 23, 59, 59},   {1899, 12, 29, 6, 0, 0},
