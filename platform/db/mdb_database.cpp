@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/read_at.h"
 #include "db/file_stamp.h"
 #include "db/worker_process.h"
 #include "db/worker_wire.h"
@@ -91,18 +92,11 @@ int OpenForReading(const std::string& path, std::string& why) {
 // The file's first bytes, at most `size` of them; false with the reason when unreadable.
 bool ReadHead(int fd, std::size_t size, std::string& head, std::string& why) {
     head.resize(size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = pread(fd, head.data() + done, size - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            why = std::string("读取失败（") + std::strerror(errno) + "）";
-            return false;
-        }
-        if (got == 0)
-            break;
-        done += static_cast<std::size_t>(got);
+    int error = 0;
+    const std::size_t done = ReadAt(fd, head.data(), size, 0, &error);
+    if (error != 0) {
+        why = std::string("读取失败（") + std::strerror(error) + "）";
+        return false;
     }
     head.resize(done);
     return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/little_endian.h"
+#include "core/read_at.h"
 #include "db/file_stamp.h"
 
 namespace mx::db {
@@ -29,18 +30,8 @@ const char* const kDamaged = "文件内容已损坏";
 // Reads page `page` whole into `buffer`; false when the file does not give it.
 bool ReadPage(const PageFile& file, std::uint64_t page, std::vector<unsigned char>& buffer) {
     buffer.resize(file.page_size);
-    std::size_t done = 0;
     const auto at = static_cast<off_t>(page * file.page_size);
-    while (done < file.page_size) {
-        const ssize_t got = pread(file.fd, buffer.data() + done, file.page_size - done,
-                                  at + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
+    return ReadAt(file.fd, buffer.data(), file.page_size, at) == file.page_size;
 }
 
 // The checks of one table's data pages, page by page as the map names them.
