@@ -5,6 +5,7 @@
 
 #include "core/text_rules.h"
 #include "engine/countdown.h"
+#include "engine/load_paper.h"
 #include "engine/paper.h"
 #include "engine/program.h"
 #include "engine/question_bank.h"

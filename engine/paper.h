@@ -8,7 +8,9 @@
 
 namespace mx {
 
-struct Program;
+// ProfileCode values: "km1" and "km4"; 0 before a profile has been read.
+constexpr std::int32_t kProfileKm1 = 1;
+constexpr std::int32_t kProfileKm4 = 4;
 
 // The three fractions that order the three type groups of a paper.
 using PaperSeeds = std::array<double, 3>;
@@ -34,9 +36,5 @@ std::string UnknownProfileMessage(const std::string& ksmode);
 // The window and group-box heights of "km4", which leave room for two sheet rows.
 constexpr int kKm4WindowHeight = 478;
 constexpr int kKm4SheetFrameHeight = 73;
-
-// Reads the configuration, sets the caption, the deadline and the profile, and
-// opens 记录集1 on a freshly ordered paper.
-void LoadPaper(Program& program);
 
 }  // namespace mx

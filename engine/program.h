@@ -8,6 +8,7 @@
 #include "core/date_time.h"
 #include "core/random_source.h"
 #include "db/record_set.h"
+#include "engine/paper.h"
 #include "engine/question_bank.h"
 #include "toolkit/control_ref.h"
 
@@ -21,10 +22,6 @@ namespace mx {
 constexpr std::int32_t kBeforeSetUp = 0;
 constexpr std::int32_t kAnswering = 1;
 constexpr std::int32_t kReviewing = 2;
-
-// ProfileCode values: "km1" and "km4"; 0 before a profile has been read.
-constexpr std::int32_t kProfileKm1 = 1;
-constexpr std::int32_t kProfileKm4 = 4;
 
 // The looks a sheet button can take; the window layer owns their colours.
 enum class SheetLook { Current, Answered, Unanswered, Right, Wrong, Plain };

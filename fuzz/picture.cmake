@@ -10,7 +10,8 @@ endif()
 set(picture_sources ${PROJECT_SOURCE_DIR}/platform/toolkit)
 add_executable(fuzz_picture ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_picture.cpp
     ${picture_sources}/picture_decode.cpp ${picture_sources}/pcx_decoder.cpp)
-target_include_directories(fuzz_picture PRIVATE ${PROJECT_SOURCE_DIR}/platform)
+mockexam_public_headers(fuzz_picture toolkit ${picture_sources}/picture_decode.h
+    ${picture_sources}/pcx_decoder.h)
 target_compile_options(fuzz_picture PRIVATE -fsanitize=fuzzer ${fuzz_sanitizers})
 target_link_options(fuzz_picture PRIVATE -fsanitize=fuzzer ${fuzz_sanitizers})
 target_link_libraries(fuzz_picture PRIVATE mockexam_core Qt6::Gui mockexam_warnings)

@@ -5,6 +5,7 @@
 
 #include "core/number_text.h"
 #include "engine/countdown.h"
+#include "engine/load_paper.h"
 #include "engine/navigation.h"
 #include "engine/paper.h"
 #include "engine/program.h"
