@@ -1,0 +1,115 @@
+// The bank tool speaks one language a line: English under LANG=C, Chinese under a zh_CN
+// locale, for a file it refuses and a file that is no bank.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "tool_test_support.h"
+
+namespace mx::tools::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kChineseLocale = "zh_CN.UTF-8";
+
+// Makes zh_CN.UTF-8 once under the build folder (the machine need not have it) and
+// returns the folder for LOCPATH; "" when localedef could not make it.
+std::string ChineseLocaleFolder() {
+    const fs::path root = fs::path(MOCKEXAM_BINARY_DIR) / "test-locales";
+    const fs::path made = root / kChineseLocale;
+    std::error_code error;
+    if (!fs::exists(made / "LC_MESSAGES", error)) {
+        fs::create_directories(root, error);
+        // Made beside and renamed into place: a test running meanwhile never sees half.
+        const fs::path scratch = root / ("making-zh-" + std::to_string(::getpid()));
+        const std::string command =
+            "localedef -i zh_CN -f UTF-8 '" + scratch.string() + "' >/dev/null 2>&1";
+        static_cast<void>(std::system(command.c_str()));
+        if (fs::exists(scratch / "LC_MESSAGES", error))
+            fs::rename(scratch, made, error);
+        fs::remove_all(scratch, error);
+    }
+    return fs::exists(made / "LC_MESSAGES", error) ? root.string() : "";
+}
+
+// The environment of the tool for the life of the object: LANG set, nothing overriding it.
+class LanguageScope {
+  public:
+    LanguageScope(const std::string& lang, const std::string& locpath) {
+        for (const char* name : {"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE", "LOCPATH"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back(
+                {name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
+            ::unsetenv(name);
+        }
+        ::setenv("LANG", lang.c_str(), 1);
+        if (!locpath.empty())
+            ::setenv("LOCPATH", locpath.c_str(), 1);
+    }
+    ~LanguageScope() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+    LanguageScope(const LanguageScope&) = delete;
+    LanguageScope& operator=(const LanguageScope&) = delete;
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+struct RefusedFile {
+    const char* name;
+    const char* file;      // in the test's folder
+    const char* contents;  // nullptr: no such file
+    const char* english;   // after "mockexam-bank check: ", {file} for the path
+    const char* chinese;
+};
+
+const RefusedFile kRefusedFiles[] = {
+    {"Missing", "missing.mdb", nullptr, "cannot open {file}: no such file",
+     "无法打开数据库文件“{file}”：文件不存在"},
+    {"Empty", "empty.mdb", "", "cannot open {file}: the file is empty",
+     "无法打开数据库文件“{file}”：文件是空的"},
+    {"NoAccessFile", "data.mdb",
+     "This text is long enough for a header but it is not an Access database at all.",
+     "cannot open {file}: not a question bank (not an Access database)",
+     "无法打开数据库文件“{file}”：不是有效的题库文件（不是 Access 数据库）"},
+};
+
+std::string WithFile(std::string text, const std::string& file) {
+    const std::size_t at = text.find("{file}");
+    return text.replace(at, 6, file);
+}
+
+TEST(ToolLanguage, RefusedFilesInOneLanguageEach) {
+    const std::string locpath = ChineseLocaleFolder();
+    ASSERT_FALSE(locpath.empty()) << "localedef could not make " << kChineseLocale
+                                  << " (scripts/install-deps.sh installs the package locales)";
+    const TempDir temp;
+    for (const RefusedFile& c : kRefusedFiles) {
+        SCOPED_TRACE(c.name);
+        const std::string file = temp / c.file;
+        if (c.contents != nullptr)
+            WriteFile(file, c.contents);
+        for (const bool chinese : {false, true}) {
+            const LanguageScope language(chinese ? kChineseLocale : "C", chinese ? locpath : "");
+            const ToolRun run = RunBankTool({"check", file});
+            EXPECT_EQ(run.exit_code, 2);
+            EXPECT_EQ(run.err, "mockexam-bank check: " +
+                                   WithFile(chinese ? c.chinese : c.english, file) + "\n");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mx::tools::test
