@@ -30,8 +30,11 @@ std::string CatalogueFolder() {
 }  // namespace
 
 void UseUserLanguage() {
-    // Messages only: numbers and texts keep the C rules whatever the user's locale.
+    // Messages only: numbers and texts keep the C rules whatever the user's locale. The
+    // system's own messages (strerror) are converted to the character set of LC_CTYPE, and
+    // the tool writes UTF-8 whatever the locale: C.UTF-8 keeps the C rules otherwise.
     std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_CTYPE, "C.UTF-8");
     const std::string folder = CatalogueFolder();
     if (!folder.empty())
         bindtextdomain(kDomain, folder.c_str());

@@ -111,5 +111,25 @@ TEST(ToolLanguage, RefusedFilesInOneLanguageEach) {
     }
 }
 
+// The system's reason comes in the user's language too, so the whole line must.
+TEST(ToolLanguage, FailedWriteInOneLanguageEach) {
+    const std::string locpath = ChineseLocaleFolder();
+    ASSERT_FALSE(locpath.empty()) << "localedef could not make " << kChineseLocale;
+    const TempDir temp;
+    WriteFile(temp.path() / "config.csv", ConfigCsv("km4"));
+    WriteFile(temp.path() / "shiti.csv", QuestionsCsv(40, 60, 0));
+    ASSERT_EQ(RunBankTool({"build", temp.path().string(), "-o", temp / "data.mdb", "-q"}).exit_code,
+              0);
+    for (const bool chinese : {false, true}) {
+        const LanguageScope language(chinese ? kChineseLocale : "C", chinese ? locpath : "");
+        const ToolRun run =
+            RunBankToolWithOutput({"export", temp / "data.mdb", "config"}, "/dev/full");
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(run.err, chinese ? "mockexam-bank export: 无法写入“stdout”：设备上没有空间\n"
+                                   : "mockexam-bank export: cannot write to stdout: No space left "
+                                     "on device\n");
+    }
+}
+
 }  // namespace
 }  // namespace mx::tools::test
