@@ -9,63 +9,11 @@
 #include <string>
 #include <system_error>
 
+#include "language_scope.h"
 #include "tool_test_support.h"
 
 namespace mx::tools::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr const char* kChineseLocale = "zh_CN.UTF-8";
-
-// Makes zh_CN.UTF-8 once under the build folder (the machine need not have it) and
-// returns the folder for LOCPATH; "" when localedef could not make it.
-std::string ChineseLocaleFolder() {
-    const fs::path root = fs::path(MOCKEXAM_BINARY_DIR) / "test-locales";
-    const fs::path made = root / kChineseLocale;
-    std::error_code error;
-    if (!fs::exists(made / "LC_MESSAGES", error)) {
-        fs::create_directories(root, error);
-        // Made beside and renamed into place: a test running meanwhile never sees half.
-        const fs::path scratch = root / ("making-zh-" + std::to_string(::getpid()));
-        const std::string command =
-            "localedef -i zh_CN -f UTF-8 '" + scratch.string() + "' >/dev/null 2>&1";
-        static_cast<void>(std::system(command.c_str()));
-        if (fs::exists(scratch / "LC_MESSAGES", error))
-            fs::rename(scratch, made, error);
-        fs::remove_all(scratch, error);
-    }
-    return fs::exists(made / "LC_MESSAGES", error) ? root.string() : "";
-}
-
-// The environment of the tool for the life of the object: LANG set, nothing overriding it.
-class LanguageScope {
-  public:
-    LanguageScope(const std::string& lang, const std::string& locpath) {
-        for (const char* name : {"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE", "LOCPATH"}) {
-            const char* value = std::getenv(name);
-            saved_.push_back(
-                {name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
-            ::unsetenv(name);
-        }
-        ::setenv("LANG", lang.c_str(), 1);
-        if (!locpath.empty())
-            ::setenv("LOCPATH", locpath.c_str(), 1);
-    }
-    ~LanguageScope() {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-    LanguageScope(const LanguageScope&) = delete;
-    LanguageScope& operator=(const LanguageScope&) = delete;
-
-  private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 struct RefusedFile {
     const char* name;
