@@ -11,6 +11,7 @@ run_packages=(
     libmdb3 mdbtools-dev
     fonts-noto-cjk
     libcsv-dev libcli11-dev
+    gettext
 )
 test_packages=(
     mdbtools

@@ -1,13 +1,14 @@
 #include "bank_file.h"
 
 #include "core/ascii_case.h"
+#include "db_error_text.h"
 
 namespace mx::tools {
 
 bool OpenAccessFile(const std::string& path, db::Connection& connection, std::string& error) {
     if (connection.Connect(path, ""))
         return true;
-    error = "cannot open " + path + ": " + connection.LastError();
+    error = DbErrorText(connection.LastFailure());
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include "gbk_ranges.h"
 #include "picture_files.h"
 #include "profile_draws.h"
+#include "tool_locale.h"
 
 namespace mx::tools {
 namespace {
@@ -661,6 +662,17 @@ void BankLinter::Finish() {
 }
 
 std::string FindingText(const Finding& finding) {
+    // A finding is worded in the user's language only when the catalogue has both its
+    // halves and it is about a whole table, so that no line mixes two languages.
+    const char* what = Translate(finding.what.c_str());
+    const char* fix = Translate(finding.fix.c_str());
+    if (finding.where.empty() && !finding.what.empty() && !finding.fix.empty() &&
+        what != finding.what && fix != finding.fix) {
+        return Fill(
+            Translate(finding.level == FindingLevel::Note ? "note: {table}: {what}; fix: {fix}"
+                                                          : "{table}: {what}; fix: {fix}"),
+            {{"table", finding.table}, {"what", what}, {"fix", fix}});
+    }
     std::string line = finding.level == FindingLevel::Note ? "note: " : "";
     line += finding.table;
     if (!finding.where.empty())

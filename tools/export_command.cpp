@@ -8,6 +8,7 @@
 #include "bank_schema.h"
 #include "csv_writer.h"
 #include "output_file.h"
+#include "tool_locale.h"
 
 namespace mx::tools {
 namespace {
@@ -112,7 +113,8 @@ int RunExport(const std::string& file, const std::string& table, const std::stri
     std::error_code made;
     fs::create_directories(directory, made);
     if (made)
-        return Fail("cannot create " + directory + ": " + made.message());
+        return Fail(Fill(Translate("cannot create {file}: {system}"),
+                         {{"file", directory}, {"system", made.message()}}));
     for (const auto& [wanted, found] : tables) {
         ReplacingFile out;
         if (!out.Open(fs::path(directory) / (wanted + ".csv"), error) ||

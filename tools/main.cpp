@@ -16,8 +16,10 @@
 #include "closest_name.h"
 #include "export_command.h"
 #include "paper_command.h"
+#include "tool_locale.h"
 
 int main(int argc, char** argv) {
+    mx::tools::UseUserLanguage();
     CLI::App app{"Builds, exports, checks and previews mockexam question banks (data.mdb)."};
     app.name("mockexam-bank");
     app.require_subcommand(1);

@@ -1,4 +1,5 @@
 #include "output_file.h"
+#include "tool_locale.h"
 
 #include <unistd.h>
 
@@ -22,7 +23,8 @@ bool OutputStream::Close(std::string& error) {
         failure_ = errno != 0 ? errno : EIO;
     if (failure_ == 0)
         return true;
-    error = "cannot write to " + name_ + ": " + std::strerror(failure_);
+    error = Fill(Translate("cannot write to {file}: {system}"),
+                 {{"file", name_}, {"system", std::strerror(failure_)}});
     return false;
 }
 
@@ -40,7 +42,8 @@ bool ReplacingFile::Open(const fs::path& target, std::string& error) {
     temporary_ += ".tmp" + std::to_string(getpid());
     file_ = std::fopen(temporary_.c_str(), "wbx");
     if (file_ == nullptr) {
-        error = "cannot write " + temporary_.string() + ": " + std::strerror(errno);
+        error = Fill(Translate("cannot write {file}: {system}"),
+                     {{"file", temporary_.string()}, {"system", std::strerror(errno)}});
         return false;
     }
     stream_.emplace(file_, target.string());
@@ -51,11 +54,13 @@ bool ReplacingFile::Commit(std::string& error) {
     bool written = stream_->Close(error);
     // The data must be on the disk before the name points at it.
     if (written && fsync(fileno(file_)) != 0) {
-        error = "cannot write to " + target_.string() + ": " + std::strerror(errno);
+        error = Fill(Translate("cannot write to {file}: {system}"),
+                     {{"file", target_.string()}, {"system", std::strerror(errno)}});
         written = false;
     }
     if (std::fclose(file_) != 0 && written) {
-        error = "cannot write to " + target_.string() + ": " + std::strerror(errno);
+        error = Fill(Translate("cannot write to {file}: {system}"),
+                     {{"file", target_.string()}, {"system", std::strerror(errno)}});
         written = false;
     }
     file_ = nullptr;
@@ -64,7 +69,8 @@ bool ReplacingFile::Commit(std::string& error) {
         fs::rename(temporary_, target_, failure);
         if (!failure)
             return true;
-        error = "cannot write " + target_.string() + ": " + failure.message();
+        error = Fill(Translate("cannot write {file}: {system}"),
+                     {{"file", target_.string()}, {"system", failure.message()}});
     }
     fs::remove(temporary_, failure);
     return false;

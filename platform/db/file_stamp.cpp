@@ -36,25 +36,25 @@ std::optional<FileStamp> StampOfName(const std::string& path) {
     return StampOf(info);
 }
 
-std::string CheckJetHeader(std::string_view head, std::uint64_t file_size) {
+DbErrc CheckJetHeader(std::string_view head, std::uint64_t file_size) {
     if (head.size() < 0x20 || file_size < 0x20)
-        return "文件太短，不是 Access 数据库";
+        return DbErrc::TooShort;
     const auto* p = reinterpret_cast<const unsigned char*>(head.data());
     const bool magic = p[0] == 0 && p[1] == 1 && p[2] == 0 && p[3] == 0 &&
                        (head.substr(4, 16) == std::string_view("Standard Jet DB\0", 16) ||
                         head.substr(4, 16) == std::string_view("Standard ACE DB\0", 16));
     if (!magic)
-        return "不是 Access 数据库";
+        return DbErrc::NotAccess;
     const unsigned version = p[0x14];
     if (version > kNewestVersion)
-        return "不认识的 Access 文件版本";
+        return DbErrc::UnknownVersion;
     const std::uint64_t page = version == kJet3Version ? kJet3PageSize : kJet4PageSize;
     // The header, the first usage map and the catalog's definition (page 2) at least.
     // Jet writes whole pages only, so a partial page is a cut-off file (libmdb fills
     // the missing part of its last page with zeros, which no check has seen).
     if (file_size < 3 * page || file_size % page != 0)
-        return kTruncatedMessage;
-    return "";
+        return DbErrc::Truncated;
+    return DbErrc::None;
 }
 
 }  // namespace mx::db

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "db/db_error.h"
+
 namespace mx::db {
 
 // The file as it was when it was checked. libmdb loops forever on some malformed files,
@@ -29,8 +31,8 @@ extern const char* const kFileChangedMessage;
 
 // The cheap checks done before libmdb sees a file: a Jet3/Jet4/ACE header (`head`, the
 // file's first bytes) and a size of whole pages, at least the pages every such file has.
-// "" when they pass, else why not (Chinese).
-std::string CheckJetHeader(std::string_view head, std::uint64_t file_size);
+// None when they pass, else why not.
+DbErrc CheckJetHeader(std::string_view head, std::uint64_t file_size);
 
 // Why a file is refused when its pages name pages it does not have (Chinese).
 extern const char* const kTruncatedMessage;

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "core/read_at.h"
@@ -27,12 +26,12 @@ std::string Quoted(const std::string& path) {
     return "“" + path + "”";
 }
 
-std::string CannotOpen(const std::string& path, const std::string& why) {
-    return "无法打开数据库文件" + Quoted(path) + "：" + why;
-}
-
-std::string NotABank(const std::string& path, const std::string& why) {
-    return CannotOpen(path, "不是有效的题库文件（" + why + "）");
+DbError Refused(const std::string& path, DbErrc code, int system = 0) {
+    DbError error;
+    error.code = code;
+    error.file = path;
+    error.system = system;
+    return error;
 }
 
 // Closes the descriptor when the open is over, whichever way.
@@ -62,40 +61,39 @@ class Descriptor {
     int fd_;
 };
 
-// Opens the file for reading: a descriptor (-1 with the reason, Chinese, when it cannot).
-int OpenForReading(const std::string& path, std::string& why) {
+// Opens the file for reading: a descriptor (-1 with the reason when it cannot).
+int OpenForReading(const std::string& path, DbErrc& why, int& system) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
-        why = errno == ENOENT || errno == ENOTDIR
-                  ? "文件不存在"
-                  : std::string("无法访问文件（") + std::strerror(errno) + "）";
+        system = errno;
+        why = errno == ENOENT || errno == ENOTDIR ? DbErrc::Missing : DbErrc::Inaccessible;
         return -1;
     }
     if (S_ISDIR(info.st_mode)) {
-        why = "这是一个文件夹，不是文件";
+        why = DbErrc::IsFolder;
         return -1;
     }
     if (!S_ISREG(info.st_mode)) {
-        why = "这不是普通文件";
+        why = DbErrc::NotRegularFile;
         return -1;
     }
     // O_NONBLOCK: should the name turn into a pipe meanwhile, the open must not wait for
     // a writer (the stamp then refuses it). Reads of a regular file ignore the flag.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        why = errno == EACCES ? "没有读取权限"
-                              : std::string("无法读取文件（") + std::strerror(errno) + "）";
+        system = errno;
+        why = errno == EACCES ? DbErrc::NoReadPermission : DbErrc::Unreadable;
     }
     return fd;
 }
 
-// The file's first bytes, at most `size` of them; false with the reason when unreadable.
-bool ReadHead(int fd, std::size_t size, std::string& head, std::string& why) {
+// The file's first bytes, at most `size` of them; false with errno when unreadable.
+bool ReadHead(int fd, std::size_t size, std::string& head, int& system) {
     head.resize(size);
     int error = 0;
     const std::size_t done = ReadAt(fd, head.data(), size, 0, &error);
     if (error != 0) {
-        why = std::string("读取失败（") + std::strerror(error) + "）";
+        system = error;
         return false;
     }
     head.resize(done);
@@ -123,35 +121,36 @@ std::chrono::milliseconds CheckTimeLimit(std::size_t size) {
 namespace {
 
 // The checks made before libmdb may see a file: it opens, is a regular file of a size and
-// header libmdb can take. The descriptor, and the stamp; -1 with the Chinese `error` else.
-int OpenChecked(const std::string& path, FileStamp& stamp, std::string& error) {
-    std::string why;
-    Descriptor fd(OpenForReading(path, why));
+// header libmdb can take. The descriptor, and the stamp; -1 with `error` else.
+int OpenChecked(const std::string& path, FileStamp& stamp, DbError& error) {
+    DbErrc why = DbErrc::None;
+    int system = 0;
+    Descriptor fd(OpenForReading(path, why, system));
     if (fd.Get() < 0) {
-        error = CannotOpen(path, why);
+        error = Refused(path, why, system);
         return -1;
     }
     const std::optional<FileStamp> now = StampOf(fd.Get());
     if (!now) {
-        error = CannotOpen(path, "这不是普通文件");
+        error = Refused(path, DbErrc::NotRegularFile);
         return -1;
     }
     if (now->size > kLargestJetFile) {
-        error = CannotOpen(path, "文件超过 2 GB，不是有效的题库文件");
+        error = Refused(path, DbErrc::TooLarge);
         return -1;
     }
     if (now->size == 0) {
-        error = CannotOpen(path, "文件是空的");
+        error = Refused(path, DbErrc::Empty);
         return -1;
     }
     std::string head;
-    if (!ReadHead(fd.Get(), kJetHeadSize, head, why)) {
-        error = CannotOpen(path, why);
+    if (!ReadHead(fd.Get(), kJetHeadSize, head, system)) {
+        error = Refused(path, DbErrc::ReadFailed, system);
         return -1;
     }
     why = CheckJetHeader(head, now->size);
-    if (!why.empty()) {
-        error = NotABank(path, why);
+    if (why != DbErrc::None) {
+        error = Refused(path, why);
         return -1;
     }
     stamp = *now;
@@ -183,21 +182,21 @@ bool Unchanged(const Database::Parts& parts) {
     return now && *now == parts.stamp;
 }
 
-// Why a worker that stopped answering did (Chinese, naming the file).
-std::string WorkerLost(const std::string& path, WorkerEnd end) {
+// Why a worker that stopped answering did.
+DbError WorkerLost(const std::string& path, WorkerEnd end) {
     switch (end) {
         case WorkerEnd::CpuLimit:
-            return NotABank(path, "读取时陷入死循环，文件已损坏");
+            return Refused(path, DbErrc::ReadLoops);
         case WorkerEnd::Crashed:
         case WorkerEnd::Exited:
             break;
     }
-    return NotABank(path, "读取时出错，文件已损坏");
+    return Refused(path, DbErrc::ReadCrashes);
 }
 
 }  // namespace
 
-std::shared_ptr<Database> Database::Open(const std::string& path, std::string& error) {
+std::shared_ptr<Database> Database::Open(const std::string& path, DbError& error) {
     auto parts = std::make_unique<Parts>();
     {
         Descriptor fd(OpenChecked(path, parts->stamp, error));
@@ -209,14 +208,15 @@ std::shared_ptr<Database> Database::Open(const std::string& path, std::string& e
     const auto changed = [&] {
         if (Unchanged(*parts))
             return false;
-        error = CannotOpen(path, "文件正被其他程序改动，请稍后再试");
+        error = Refused(path, DbErrc::BeingChanged);
         return true;
     };
-    std::string why;
+    DbError start;
     parts->worker =
-        WorkerProcess::Start(parts->file.Get(), path, parts->stamp.size, check_base_time, why);
+        WorkerProcess::Start(parts->file.Get(), path, parts->stamp.size, check_base_time, start);
     if (!parts->worker) {
-        error = CannotOpen(path, why);
+        error = start;
+        error.file = path;
         return nullptr;
     }
     std::string payload;
@@ -228,7 +228,7 @@ std::shared_ptr<Database> Database::Open(const std::string& path, std::string& e
     }
     wire::Reader in(payload);
     const auto status = static_cast<wire::OpenStatus>(in.U8());
-    why = in.Text();
+    const std::string why = in.Text();
     const std::string note = in.Text();
     std::vector<std::string> tables;
     const std::uint32_t count = in.U32();
@@ -242,8 +242,12 @@ std::shared_ptr<Database> Database::Open(const std::string& path, std::string& e
     }
     if (status != wire::OpenStatus::Ok) {
         if (!changed()) {
-            error = status == wire::OpenStatus::Changed ? CannotOpen(path, kFileChangedMessage)
-                                                        : NotABank(path, why);
+            if (status == wire::OpenStatus::Changed) {
+                error = Refused(path, DbErrc::Changed);
+            } else {
+                error = Refused(path, DbErrc::Damaged);
+                error.detail = why;
+            }
         }
         return nullptr;
     }
@@ -256,7 +260,7 @@ std::shared_ptr<Database> Database::Open(const std::string& path, std::string& e
 std::string Database::Lost(bool stop) {
     if (lost_.empty()) {
         const WorkerEnd end = parts_->worker->Ended(stop);
-        lost_ = Unchanged(*parts_) ? WorkerLost(path_, end)
+        lost_ = Unchanged(*parts_) ? ChineseText(WorkerLost(path_, end))
                                    : "数据库文件" + Quoted(path_) + "：" + kFileChangedMessage;
     }
     return lost_;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/db_error.h"
 #include "db/sql_query.h"
 
 namespace mx::db {
@@ -19,12 +20,12 @@ class WorkerProcess;
 
 class Database final : public TableScanner {
   public:
-    // Checks `path` and opens it. Nothing, with a Chinese `error` naming the path, for a
+    // Checks `path` and opens it. Nothing, with `error` naming the path, for a
     // missing, unreadable, empty or malformed file (its structure included), or one
     // changed while being checked. The worker keeps the file open (reads go on if its
     // name is removed), but never holds it in memory whole: queries read its pages, and
     // fail once the file has been changed.
-    static std::shared_ptr<Database> Open(const std::string& path, std::string& error);
+    static std::shared_ptr<Database> Open(const std::string& path, DbError& error);
     ~Database() override;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

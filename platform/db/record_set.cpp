@@ -30,9 +30,11 @@ bool Connection::Connect(const std::string& file, const std::string& password) {
     (void)password;
     Close();
     file_ = file;
-    std::string error;
-    database_ = Database::Open(file, error);
-    last_error_ = database_ ? "" : error;
+    last_failure_ = DbError{};
+    database_ = Database::Open(file, last_failure_);
+    if (database_)
+        last_failure_ = DbError{};
+    last_error_ = ChineseText(last_failure_);
     return database_ != nullptr;
 }
 
@@ -47,6 +49,9 @@ bool Connection::IsOpen() const {
 }
 const std::string& Connection::LastError() const {
     return last_error_;
+}
+const DbError& Connection::LastFailure() const {
+    return last_failure_;
 }
 const std::string& Connection::File() const {
     return file_;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/db_error.h"
 #include "db/value.h"
 
 namespace mx::db {
@@ -35,6 +36,9 @@ class Connection {
     bool IsOpen() const;
     // Why the last Connect failed, in Chinese, naming the file; "" after a success.
     const std::string& LastError() const;
+    // The same as a code and what it is about (code None after a success), for front
+    // ends that word it themselves.
+    const DbError& LastFailure() const;
     const std::string& File() const;
 
     // Advanced use (tools): the tables of the open file, in catalog order.
@@ -53,6 +57,7 @@ class Connection {
     std::shared_ptr<Database> database_;
     std::uint64_t generation_ = 0;  // bumped by every Connect/Close
     std::string file_;
+    DbError last_failure_;
     std::string last_error_;
 };
 

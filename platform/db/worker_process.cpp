@@ -74,14 +74,16 @@ std::string WorkerPath() {
     return kWorkerName;
 }
 
-std::unique_ptr<WorkerProcess> WorkerProcess::Spawn(const std::string& program, std::string& why) {
+std::unique_ptr<WorkerProcess> WorkerProcess::Spawn(const std::string& program, DbError& why) {
     if (!Executable(program)) {
-        why = "找不到读取题库的辅助程序 " + program;
+        why.code = DbErrc::HelperMissing;
+        why.program = program;
         return nullptr;
     }
     Pair sockets;
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets.fds) != 0) {
-        why = std::string("无法启动读取题库的辅助程序（") + std::strerror(errno) + "）";
+        why.code = DbErrc::HelperFailed;
+        why.system = errno;
         return nullptr;
     }
     posix_spawn_file_actions_t actions;
@@ -114,7 +116,9 @@ std::unique_ptr<WorkerProcess> WorkerProcess::Spawn(const std::string& program, 
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed != 0) {
-        why = "无法启动读取题库的辅助程序 " + program + "（" + std::strerror(failed) + "）";
+        why.code = DbErrc::HelperFailed;
+        why.program = program;
+        why.system = failed;
         return nullptr;
     }
     const int socket = sockets.fds[0];
@@ -151,7 +155,7 @@ void StartSpareWorker() {
     const std::lock_guard lock(spare.guard);
     if (spare.worker != nullptr && spare.program == program)
         return;
-    std::string why;
+    DbError why;
     spare.worker = WorkerProcess::Spawn(program, why);
     spare.program = program;
 }
@@ -175,7 +179,7 @@ void StopSpareWorker() {
 std::unique_ptr<WorkerProcess> WorkerProcess::Start(int file, const std::string& path,
                                                     std::uint64_t file_size,
                                                     std::chrono::milliseconds cpu_allowance,
-                                                    std::string& why) {
+                                                    DbError& why) {
     const std::string program = WorkerPath();
     wire::Writer attach(wire::Kind::Attach);
     attach.U32(static_cast<std::uint32_t>(cpu_allowance.count()));
@@ -190,7 +194,8 @@ std::unique_ptr<WorkerProcess> WorkerProcess::Start(int file, const std::string&
         if (worker == nullptr)
             return nullptr;
         if (!wire::SendWithDescriptor(worker->socket_, frame, file)) {
-            why = "无法启动读取题库的辅助程序 " + program;
+            why.code = DbErrc::HelperFailed;
+            why.program = program;
             return nullptr;
         }
     }

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "db/db_error.h"
+
 namespace mx::db {
 
 // How a worker that stopped answering ended.
@@ -25,12 +27,12 @@ class WorkerProcess {
   public:
     // Starts the worker on the bank open as `file` (`path` names it, for where /proc
     // cannot), with `cpu_allowance` of CPU time per request and an address-space limit
-    // fit for a file of `file_size` bytes. Nothing, with `why` (Chinese), when it cannot
+    // fit for a file of `file_size` bytes. Nothing, with `why`, when it cannot
     // be started.
     static std::unique_ptr<WorkerProcess> Start(int file, const std::string& path,
                                                 std::uint64_t file_size,
                                                 std::chrono::milliseconds cpu_allowance,
-                                                std::string& why);
+                                                DbError& why);
     // Ends the worker, whatever it is doing, and reaps it.
     ~WorkerProcess();
     WorkerProcess(const WorkerProcess&) = delete;
@@ -46,7 +48,7 @@ class WorkerProcess {
     bool Detach();
 
     // A worker started and waiting for its bank; nothing, with `why`, when none starts.
-    static std::unique_ptr<WorkerProcess> Spawn(const std::string& program, std::string& why);
+    static std::unique_ptr<WorkerProcess> Spawn(const std::string& program, DbError& why);
 
   private:
     WorkerProcess(pid_t pid, int socket) : pid_(pid), socket_(socket) {}

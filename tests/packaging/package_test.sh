@@ -55,7 +55,8 @@ file -L "$root/usr/lib/mockexam/mockexam" | grep -q ELF || fail "lib/mockexam/mo
 for f in usr/share/mockexam/sample/data.mdb usr/share/applications/$app_id.desktop \
     usr/share/metainfo/$app_id.metainfo.xml usr/share/icons/hicolor/scalable/apps/mockexam.svg \
     usr/share/man/man1/mockexam.1.gz usr/share/man/man1/mockexam-bank.1.gz \
-    usr/share/bash-completion/completions/mockexam-bank usr/share/doc/mockexam/copyright; do
+    usr/share/bash-completion/completions/mockexam-bank usr/share/doc/mockexam/copyright \
+    usr/share/locale/zh_CN/LC_MESSAGES/mockexam-bank.mo; do
     [ -s "$root/$f" ] || fail "the package has no $f"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -134,7 +135,8 @@ tar -tzf "$tgz" >"$work/listing"
 cut -d/ -f1 "$work/listing" | sort -u >"$work/tops"
 [ "$(wc -l <"$work/tops")" -eq 1 ] || fail "the portable archive is not one folder"
 top=$(cat "$work/tops")
-for f in mockexam mockexam-bank mockexam-dbworker data.mdb picture/ BANK.txt LICENSE; do
+for f in mockexam mockexam-bank mockexam-dbworker data.mdb picture/ BANK.txt LICENSE \
+    locale/zh_CN/LC_MESSAGES/mockexam-bank.mo; do
     grep -qx "$top/$f" "$work/listing" || fail "the portable folder has no $f"
 done
 

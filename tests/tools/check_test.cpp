@@ -7,6 +7,7 @@
 #include "bank_schema.h"
 #include "core/picture_limits.h"
 #include "db/jet4_writer.h"
+#include "language_scope.h"
 #include "support/mdb_export.h"
 #include "tool_test_support.h"
 
@@ -477,6 +478,24 @@ TEST(CheckBank, TypeStoredAsTextCountsAsThePaperQueryReadsIt) {
         const ToolRun run = Check(temp.path());
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(Lines(run.out), expected);
+    }
+}
+
+// A finding is one language a line: English under LANG=C, Chinese under zh_CN.
+TEST(CheckBank, FindingInOneLanguageEach) {
+    const std::string locpath = ChineseLocaleFolder();
+    ASSERT_FALSE(locpath.empty()) << "localedef could not make " << kChineseLocale;
+    const TempDir temp;
+    Bank().Write(temp.path(), false, true);
+    for (const bool chinese : {false, true}) {
+        const LanguageScope language(chinese ? kChineseLocale : "C", chinese ? locpath : "");
+        const ToolRun run = RunBankTool({"check", temp / "data.mdb"});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.out, chinese ? "config：缺少表 config；修改：添加表 config，含列 ksmode、"
+                                     "explaindate 和 title，并写入一行\n"
+                                   : "config: the table config is missing; fix: add a table "
+                                     "config with the columns ksmode, explaindate and title, "
+                                     "and one row\n");
     }
 }
 

@@ -124,9 +124,9 @@ TEST(SqlMdbTest, ThreePartPaperReadsTheFileOnce) {
     const std::string path =
         test::WriteTempBank({test::ConfigTable("km4", 45000.0, "模拟考试"),
                              test::ShitiTable(test::GeneratedQuestions({40, 40, 40}))});
-    std::string error_text;
-    const auto database = Database::Open(path, error_text);
-    ASSERT_TRUE(database) << error_text;
+    DbError open_error;
+    const auto database = Database::Open(path, open_error);
+    ASSERT_TRUE(database) << ChineseText(open_error);
     CountingScanner scanner(*database);
     SqlError error;
     const auto query = CompileQuery(Km4Sql(0.25, 0.5, 0.75), error);
