@@ -6,35 +6,9 @@
 # Screenshots stay in ARTIFACT_DIR. Exit 77 (skipped) without Xvfb or xdotool.
 set -euo pipefail
 
-if [ $# -ne 4 ]; then
-    echo "usage: $0 MOCKEXAM MOCKEXAM_BANK GRAB_SCREEN ARTIFACT_DIR" >&2
-    exit 2
-fi
-mockexam=$1 bank_tool=$2 grab=$3 artifacts=$4
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
-        exit 77
-    fi
-done
 source "$here/xvfb_session.sh"
-
-begin_session
-rm -rf "$artifacts"
-mkdir -p "$artifacts"
-
-fail() {
-    echo "FAILED: $*" >&2
-    if [ -n "${DISPLAY:-}" ]; then
-        "$grab" "$artifacts/failure.png" >/dev/null 2>&1 || true
-        for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null || true); do
-            echo "window shown: $(xdotool getwindowname "$id" 2>/dev/null || true)" >&2
-        done
-    fi
-    if [ -s "$work/app.log" ]; then echo "--- program output:" >&2 && cat "$work/app.log" >&2; fi
-    exit 1
-}
+begin_window_test "$@"
 
 # The locale, made from the sources of the package locales (a test dependency).
 mkdir -p "$work/locales"

@@ -15,6 +15,41 @@ begin_session() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
+# begin_window_test MOCKEXAM MOCKEXAM_BANK GRAB_SCREEN ARTIFACT_DIR: the start of every
+# real-window test: its arguments as $mockexam, $bank_tool, $grab and $artifacts, exit 77
+# (skipped) without Xvfb or xdotool, the session begun and ARTIFACT_DIR emptied.
+begin_window_test() {
+    if [ $# -ne 4 ]; then
+        echo "usage: $0 MOCKEXAM MOCKEXAM_BANK GRAB_SCREEN ARTIFACT_DIR" >&2
+        exit 2
+    fi
+    mockexam=$1 bank_tool=$2 grab=$3 artifacts=$4
+    local tool
+    for tool in Xvfb xdotool; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
+            exit 77
+        fi
+    done
+    begin_session
+    rm -rf "$artifacts"
+    mkdir -p "$artifacts"
+}
+
+# fail MESSAGE: ends a real-window test with what is on the screen (a screenshot in
+# $artifacts and the names of the windows shown) and the program's output.
+fail() {
+    echo "FAILED: $*" >&2
+    if [ -n "${DISPLAY:-}" ]; then
+        "$grab" "$artifacts/failure.png" >/dev/null 2>&1 || true
+        for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null || true); do
+            echo "window shown: $(xdotool getwindowname "$id" 2>/dev/null || true)" >&2
+        done
+    fi
+    if [ -s "$work/app.log" ]; then echo "--- program output:" >&2 && cat "$work/app.log" >&2; fi
+    exit 1
+}
+
 end_session() {
     if [ -n "${app_pid:-}" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null; fi
     stop_xvfb
