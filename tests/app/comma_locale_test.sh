@@ -18,17 +18,8 @@ localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" >"$work/localedef.log" 2
 [ "$(LOCPATH="$work/locales" LC_ALL=de_DE.UTF-8 locale decimal_point)" = "," ] ||
     fail "de_DE.UTF-8 does not write a decimal comma"
 
-# A "km1" bank: questions 1-40 true/false, 41-100 single-choice.
 title=逗号区域测试
-mkdir -p "$work/csv" "$work/app"
-printf 'ksmode,explaindate,title\nkm1,2020-01-01,%s\n' "$title" >"$work/csv/config.csv"
-{
-    echo 'id,type,title,item1,item2,item3,item4,picture,answer,explainid'
-    for i in $(seq 1 40); do echo "$i,0,判断题$i,正确,错误,,,,1,0"; done
-    for i in $(seq 41 100); do echo "$i,1,单选题$i,甲,乙,丙,丁,,1,0"; done
-} >"$work/csv/shiti.csv"
-"$bank_tool" build "$work/csv" -o "$work/app/data.mdb" --quiet || fail "mockexam-bank build"
-cp "$mockexam" "$work/app/mockexam"
+write_km1_bank "$title" "判断题%d" "单选题%d"
 
 start_xvfb || fail "Xvfb did not start"
 LOCPATH="$work/locales" LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \

@@ -11,19 +11,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb_session.sh"
 begin_window_test "$@"
 
-# The fixture bank: every stored answer is 1 (正确, or A), so the right answers are known
-# whatever order the paper draws. Questions 1-40 are true/false, 41-100 single-choice.
 title=实窗测试题库
-mkdir -p "$work/csv" "$work/app"
-printf 'ksmode,explaindate,title\nkm1,2020-01-01,%s\n' "$title" >"$work/csv/config.csv"
-{
-    echo 'id,type,title,item1,item2,item3,item4,picture,answer,explainid'
-    for i in $(seq 1 40); do echo "$i,0,判断题$i：本题答案为正确。,正确,错误,,,,1,0"; done
-    for i in $(seq 41 100); do echo "$i,1,单选题$i：本题答案为A。,甲,乙,丙,丁,,1,0"; done
-} >"$work/csv/shiti.csv"
-"$bank_tool" build "$work/csv" -o "$work/app/data.mdb" --quiet || fail "mockexam-bank build"
-# A copy, not a link: the program finds its bank beside its resolved executable.
-cp "$mockexam" "$work/app/mockexam"
+write_km1_bank "$title" "判断题%d：本题答案为正确。" "单选题%d：本题答案为A。"
 
 start_xvfb || fail "Xvfb did not start"
 "$work/app/mockexam" >"$work/app.log" 2>&1 &

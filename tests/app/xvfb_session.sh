@@ -50,6 +50,24 @@ fail() {
     exit 1
 }
 
+# write_km1_bank TITLE TF_TEXT SC_TEXT: a "km1" bank in $work/app/data.mdb (with the program
+# copied beside it) whose stored answers are all 1 (正确, or A), so the right answers are known
+# whatever order the paper draws. Questions 1-40 are true/false, 41-100 single-choice; their
+# texts are TF_TEXT and SC_TEXT with %d for the id.
+write_km1_bank() {
+    local title=$1 tf_text=$2 sc_text=$3 i
+    mkdir -p "$work/csv" "$work/app"
+    printf 'ksmode,explaindate,title\nkm1,2020-01-01,%s\n' "$title" >"$work/csv/config.csv"
+    {
+        echo 'id,type,title,item1,item2,item3,item4,picture,answer,explainid'
+        for i in $(seq 1 40); do printf "%d,0,$tf_text,正确,错误,,,,1,0\n" "$i" "$i"; done
+        for i in $(seq 41 100); do printf "%d,1,$sc_text,甲,乙,丙,丁,,1,0\n" "$i" "$i"; done
+    } >"$work/csv/shiti.csv"
+    "$bank_tool" build "$work/csv" -o "$work/app/data.mdb" --quiet || fail "mockexam-bank build"
+    # A copy, not a link: the program finds its bank beside its resolved executable.
+    cp "$mockexam" "$work/app/mockexam"
+}
+
 end_session() {
     if [ -n "${app_pid:-}" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null; fi
     stop_xvfb

@@ -1,6 +1,6 @@
 #pragma once
 // A locale that writes numbers with a decimal comma (de_DE.UTF-8), made with localedef for
-// the tests that run under it, so the machine running them need not have it installed.
+// the tests that run under it (support/test_locale.h).
 // The exam program runs under the user's locale: the toolkit sets it for the whole process.
 // No test framework here: each caller reports a failure its own way.
 #include <locale.h>
@@ -11,31 +11,17 @@
 #include <string>
 #include <system_error>
 
+#include "support/test_locale.h"
+
 namespace mx::test {
 
 inline constexpr const char* kCommaLocale = "de_DE.UTF-8";
 
-// Makes the locale once under the build folder (localedef comes with libc-bin, its sources
-// with the package locales) and points LOCPATH at it. "" on success, else what went wrong.
+// Makes the locale and points LOCPATH at it. "" on success, else what went wrong.
 inline std::string PrepareCommaLocale() {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::path(MOCKEXAM_BINARY_DIR) / "test-locales";
-    const fs::path made = root / kCommaLocale;
-    std::error_code error;
-    if (!fs::exists(made / "LC_NUMERIC", error)) {
-        fs::create_directories(root, error);
-        // Made beside and renamed into place, so that a test running at the same time never
-        // finds half a locale; when another test was quicker the rename fails, harmlessly.
-        const fs::path scratch = root / ("making." + std::to_string(::getpid()));
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + scratch.string() + "' >/dev/null 2>&1";
-        static_cast<void>(std::system(command.c_str()));
-        if (fs::exists(scratch / "LC_NUMERIC", error))
-            fs::rename(scratch, made, error);
-        fs::remove_all(scratch, error);
-    }
-    if (!fs::exists(made / "LC_NUMERIC", error)) {
-        return "localedef could not make " + made.string() +
+    const std::string root = MakeTestLocale("de_DE", kCommaLocale);
+    if (root.empty()) {
+        return std::string("localedef could not make ") + kCommaLocale +
                " (scripts/install-deps.sh installs the package locales)";
     }
     ::setenv("LOCPATH", root.c_str(), 1);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/test_locale.h"
+
 namespace mx::tools::test {
 
 inline constexpr const char* kChineseLocale = "zh_CN.UTF-8";
@@ -18,21 +20,7 @@ inline constexpr const char* kChineseLocale = "zh_CN.UTF-8";
 // Makes zh_CN.UTF-8 once under the build folder (the machine need not have it) and
 // returns the folder for LOCPATH; "" when localedef could not make it.
 inline std::string ChineseLocaleFolder() {
-    const std::filesystem::path root = std::filesystem::path(MOCKEXAM_BINARY_DIR) / "test-locales";
-    const std::filesystem::path made = root / kChineseLocale;
-    std::error_code error;
-    if (!std::filesystem::exists(made / "LC_MESSAGES", error)) {
-        std::filesystem::create_directories(root, error);
-        // Made beside and renamed into place: a test running meanwhile never sees half.
-        const std::filesystem::path scratch = root / ("making-zh-" + std::to_string(::getpid()));
-        const std::string command =
-            "localedef -i zh_CN -f UTF-8 '" + scratch.string() + "' >/dev/null 2>&1";
-        static_cast<void>(std::system(command.c_str()));
-        if (std::filesystem::exists(scratch / "LC_MESSAGES", error))
-            std::filesystem::rename(scratch, made, error);
-        std::filesystem::remove_all(scratch, error);
-    }
-    return std::filesystem::exists(made / "LC_MESSAGES", error) ? root.string() : "";
+    return mx::test::MakeTestLocale("zh_CN", kChineseLocale);
 }
 
 // The environment of the tool for the life of the object: LANG set, nothing overriding it.

@@ -237,22 +237,18 @@ void LimitCpuTime(std::chrono::milliseconds allowance) {
     setrlimit(RLIMIT_CPU, &limit);
 }
 
-void LimitAddressSpace(unsigned long long megabytes) {
+// AddressSanitizer reserves terabytes of address space up front: no limit under it.
 #if defined(__SANITIZE_ADDRESS__)
-    (void)megabytes;
+#define MOCKEXAM_UNDER_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-    (void)megabytes;
-#else
-    // The soft limit only: a later, larger bank may need it raised.
-    rlimit limit{};
-    if (megabytes > 0 && getrlimit(RLIMIT_AS, &limit) == 0) {
-        limit.rlim_cur = megabytes << 20;
-        if (limit.rlim_max != RLIM_INFINITY)
-            limit.rlim_cur = std::min(limit.rlim_cur, limit.rlim_max);
-        setrlimit(RLIMIT_AS, &limit);
-    }
+#define MOCKEXAM_UNDER_ASAN 1
 #endif
+#endif
+
+void LimitAddressSpace(unsigned long long megabytes) {
+#if defined(MOCKEXAM_UNDER_ASAN)
+    (void)megabytes;
 #else
     // The soft limit only: a later, larger bank may need it raised.
     rlimit limit{};
