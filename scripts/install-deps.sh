@@ -20,9 +20,9 @@ test_packages=(
     clang libclang-rt-14-dev
     desktop-file-utils appstream lintian
     dpkg-dev fakeroot file librsvg2-bin
+    # the sources from which the tests make de_DE.UTF-8 (a decimal comma) and zh_CN.UTF-8
+    locales
 )
-# Testing only: the sources from which the tests make a locale with a decimal comma.
-packages+=(locales)
 
 case "${1:-run}" in
     run) packages=("${run_packages[@]}") ;;
