@@ -13,6 +13,7 @@
 #include "gbk_ranges.h"
 #include "picture_files.h"
 #include "profile_draws.h"
+#include "repeated_ids.h"
 #include "tool_locale.h"
 
 namespace mx::tools {
@@ -151,12 +152,6 @@ struct ColumnIndex {
     }
 };
 
-// An id seen in the question table: its value and its 0-based row.
-struct SeenId {
-    std::int64_t id = 0;
-    std::uint32_t row = 0;
-};
-
 struct TypeIds {
     std::int64_t drawn = 0;  // rows the paper query selects for this type
     std::int64_t small = 0;  // of which with an id below kLargestSeededId
@@ -183,7 +178,7 @@ struct BankLinter::State {
     std::optional<std::size_t> id, type, title, answer, picture;
     std::optional<std::size_t> items[4];
     std::size_t rows = 0;
-    std::vector<SeenId> whole_ids;                        // ids that are whole numbers
+    RepeatedIds whole_ids;                                // ids that are whole numbers
     std::map<std::string, std::uint32_t> fractional_ids;  // the rare others, by text
     std::map<std::int64_t, TypeIds> types;                // as the paper query counts them
     std::vector<std::pair<std::size_t, std::string>> gbk_columns;
@@ -428,7 +423,7 @@ struct BankLinter::State {
         }
         // Ids used twice are found once the whole table has been seen.
         if (integer) {
-            whole_ids.push_back(SeenId{*integer, static_cast<std::uint32_t>(r)});
+            whole_ids.Add(static_cast<std::uint32_t>(r), *integer);
         } else if (const auto [first, inserted] =
                        fractional_ids.emplace(text, static_cast<std::uint32_t>(r));
                    !inserted) {
@@ -482,26 +477,12 @@ struct BankLinter::State {
     }
 
     void ReportRepeatedIds() {
-        std::vector<SeenId> ids = std::move(whole_ids);
-        whole_ids = {};
-        std::stable_sort(ids.begin(), ids.end(),
-                         [](const SeenId& a, const SeenId& b) { return a.id < b.id; });
-        std::vector<std::pair<SeenId, std::uint32_t>> repeated;  // with the first row
-        for (std::size_t i = 1; i < ids.size(); ++i) {
-            std::size_t first = i - 1;
-            while (i < ids.size() && ids[i].id == ids[first].id) {
-                repeated.emplace_back(ids[i], ids[first].row);
-                ++i;
-            }
-        }
-        std::sort(repeated.begin(), repeated.end(),
-                  [](const auto& a, const auto& b) { return a.first.row < b.first.row; });
-        for (const auto& [seen, first_row] : repeated) {
-            const std::string text = std::to_string(seen.id);
-            Add("shiti", "id " + text + " (row " + std::to_string(seen.row + 1) + ")",
+        whole_ids.Report([&](std::int64_t value, std::uint32_t row, std::uint32_t first_row) {
+            const std::string text = std::to_string(value);
+            Add("shiti", "id " + text + " (row " + std::to_string(row + 1) + ")",
                 "the id " + text + " is also used by row " + std::to_string(first_row + 1),
                 "give one of them an id no other question has");
-        }
+        });
     }
 
     void CheckAnswer(const std::string& where, std::int64_t question_type, const db::Value& value) {
