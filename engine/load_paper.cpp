@@ -10,6 +10,10 @@
 
 namespace mx {
 
+std::string UnknownProfileMessage(const std::string& ksmode) {
+    return "题库配置 ksmode 的值“" + ksmode + "”无效，应为“km1”或“km4”。";
+}
+
 void LoadPaper(Program& program) {
     tk::Toolkit& toolkit = program.toolkit;
     const PaperSeeds seeds = DrawPaperSeeds(program.random);

@@ -55,8 +55,4 @@ std::string PaperSql(std::int32_t profile, const PaperSeeds& seeds) {
     return "";
 }
 
-std::string UnknownProfileMessage(const std::string& ksmode) {
-    return "题库配置 ksmode 的值“" + ksmode + "”无效，应为“km1”或“km4”。";
-}
-
 }  // namespace mx

@@ -30,9 +30,6 @@ int ProfileQuestionCount(std::int32_t profile);
 // "" for an unknown profile.
 std::string PaperSql(std::int32_t profile, const PaperSeeds& seeds);
 
-// What the user is told when config.ksmode names no profile.
-std::string UnknownProfileMessage(const std::string& ksmode);
-
 // The window and group-box heights of "km4", which leave room for two sheet rows.
 constexpr int kKm4WindowHeight = 478;
 constexpr int kKm4SheetFrameHeight = 73;

@@ -57,13 +57,13 @@ void ReadInThisProcess(const std::string& path) {
     close(fd);
     if (!stamp)
         return;
-    std::string error;
+    mx::db::DbError error;
     auto file = mx::db::MdbFile::Open(path, *stamp, error);
     if (file == nullptr)
         return;
     for (const std::string& sql :
          {std::string("select * from config"), mx::fuzz::kKm1Paper, mx::fuzz::kKm4Paper}) {
-        mx::db::SqlError sql_error;
+        mx::db::DbError sql_error;
         const auto query = mx::db::CompileQuery(sql, sql_error);
         mx::db::QueryResult result;
         if (query)

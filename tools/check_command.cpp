@@ -6,6 +6,7 @@
 #include "bank_file.h"
 #include "bank_lint.h"
 #include "bank_schema.h"
+#include "db_error_text.h"
 #include "output_file.h"
 
 namespace mx::tools {
@@ -44,12 +45,13 @@ int RunCheck(const std::string& file, const std::string& pictures) {
             continue;
         }
         config ? linter.ConfigColumns(*columns) : linter.QuestionColumns(*columns);
+        db::DbError failure;
         const bool scanned = connection.Scan(
             *name,
             [&](const db::Row& row) { config ? linter.ConfigRow(row) : linter.QuestionRow(row); },
-            error);
+            failure);
         if (!scanned)
-            return Fail("cannot read the table " + *name + ": " + error);
+            return Fail(DbErrorText(failure));
     }
     linter.Finish();
     if (!out.Close(error))

@@ -7,6 +7,7 @@
 #include "bank_file.h"
 #include "bank_schema.h"
 #include "csv_writer.h"
+#include "db_error_text.h"
 #include "output_file.h"
 #include "tool_locale.h"
 
@@ -45,6 +46,7 @@ bool WriteTable(const db::Connection& connection, const std::string& table, Outp
         fields.push_back(column.name);
     std::string record = CsvRecordText(fields);
     out.Write(record);
+    db::DbError failure;
     const bool scanned = connection.Scan(
         table,
         [&](const db::Row& row) {
@@ -58,9 +60,9 @@ bool WriteTable(const db::Connection& connection, const std::string& table, Outp
             record += "\r\n";
             out.Write(record);
         },
-        error);
+        failure);
     if (!scanned)
-        error = "cannot read the table " + table + ": " + error;
+        error = DbErrorText(failure);
     return scanned;
 }
 

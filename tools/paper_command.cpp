@@ -6,6 +6,7 @@
 #include "bank_file.h"
 #include "core/random_source.h"
 #include "db/record_set.h"
+#include "db_error_text.h"
 #include "output_file.h"
 
 namespace mx::tools {
@@ -49,7 +50,7 @@ int RunPaper(const std::string& file, const std::optional<PaperSeeds>& given) {
     records.SetErrorBox([](const std::string&) {});
     records.Bind(connection);
     if (!records.Open("select * from config", 1))
-        return Fail(records.LastError());
+        return Fail(DbErrorText(records.LastFailure()));
     if (records.RecordCount() == 0)
         return Fail("the table config has no row, so the program draws no paper");
     std::string ksmode;
@@ -71,7 +72,7 @@ int RunPaper(const std::string& file, const std::optional<PaperSeeds>& given) {
     OutputStream out(stdout, "stdout");
     out.Write(sql + "\n");
     if (!records.Open(sql, 1))
-        return Fail(records.LastError());
+        return Fail(DbErrorText(records.LastFailure()));
 
     out.Write("number\tid\ttype\tanswer\n");
     const std::int32_t count = records.RecordCount();

@@ -10,7 +10,7 @@ std::vector<TypeDraw> ProfileDraws(std::int32_t profile) {
     const std::string sql = PaperSql(profile, PaperSeeds{0.5, 0.5, 0.5});
     if (sql.empty())
         return draws;
-    db::SqlError error;
+    db::DbError error;
     const std::optional<db::Query> query = db::CompileQuery(sql, error);
     if (!query)
         return draws;

@@ -2,6 +2,7 @@
 
 #include <libintl.h>
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 #include <system_error>
@@ -48,14 +49,28 @@ const char* Translate(const char* english) {
 
 std::string Fill(std::string text,
                  std::initializer_list<std::pair<std::string_view, std::string>> values) {
-    for (const auto& [name, value] : values) {
-        const std::string marker = "{" + std::string(name) + "}";
-        for (std::size_t at = text.find(marker); at != std::string::npos;
-             at = text.find(marker, at + value.size())) {
-            text.replace(at, marker.size(), value);
+    // One pass over the template: a value put in is never searched again, so a file or
+    // table name that holds "{file}" stays as it is.
+    std::string filled;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('{', at);
+        const std::size_t close = open == std::string::npos ? open : text.find('}', open);
+        if (close == std::string::npos)
+            break;
+        const std::string_view name(text.data() + open + 1, close - open - 1);
+        const auto value = std::find_if(values.begin(), values.end(),
+                                        [&](const auto& entry) { return entry.first == name; });
+        filled.append(text, at, open - at);
+        if (value != values.end()) {
+            filled += value->second;
+        } else {
+            filled.append(text, open, close + 1 - open);
         }
+        at = close + 1;
     }
-    return text;
+    filled.append(text, at);
+    return filled;
 }
 
 }  // namespace mx::tools

@@ -1,7 +1,7 @@
 #pragma once
-// Why a bank file could not be opened: a code and what it is about, never a finished
-// sentence. Each front end words it: the window in Chinese (ChineseText), the bank tool
-// in the user's language.
+// Why the database layer could not do what it was asked: a code and what it is about, never a
+// finished sentence. Each front end words it: the window in Chinese (ChineseText), the bank
+// tool in the user's language.
 #include <cstdint>
 #include <string>
 
@@ -23,30 +23,81 @@ enum class DbErrc : std::uint8_t {
     Changed,           // changed since it was checked: it cannot be read any more
     HelperMissing,     // the worker program (`program`) is not there
     HelperFailed,      // the worker could not be started (`program`, `system` if known)
-    // The file opens, but is not a question bank the program can read.
-    TooShort,        // shorter than a Jet header
-    NotAccess,       // no Jet/ACE signature
-    UnknownVersion,  // a signature of a version not known
-    Truncated,       // its pages name pages it does not have
-    ReadLoops,       // the worker ran out of time on it
-    ReadCrashes,     // the worker ended while reading it
-    Damaged,         // the worker's own reason, in `detail` (Chinese)
+    // The file opens, but is not a question bank the program can read (or, met while
+    // reading a bank that opened, its data is damaged).
+    TooShort,           // shorter than a Jet header
+    NotAccess,          // no Jet/ACE signature
+    UnknownVersion,     // a signature of a version not known
+    Truncated,          // its pages name pages it does not have
+    ReadLoops,          // the worker ran out of time on it
+    ReadCrashes,        // the worker ended while reading it
+    CatalogUnreadable,  // the table of tables cannot be read
+    ContentDamaged,     // a page is not what the pages that name it say
+    DefinitionDamaged,  // the definition of `table`
+    DataDamaged,        // the rows of `table`; `row` (1-based) and `column` when known
+    PagesRepeated,      // a data page of `table` comes twice in its scan
+    TooManyRows,        // `table` yields more rows than the file can hold
+    // Reading a bank that opened.
+    TableMissing,  // the bank has no table `table`
+    ScanFailed,    // reading `table` failed
+    NotConnected,  // the connection is not open
+    NotBound,      // the record set has no connection
+    BadOpenMode,   // a record set opened with `mode`, not 1 (a SQL statement)
+    // A SELECT that cannot be compiled (syntax), at `position`.
+    SqlExpectedEnd,
+    SqlExpectedInteger,
+    SqlExpectedTable,
+    SqlExpectedColumn,
+    SqlExpectedExpression,
+    SqlExpectedWord,  // `text`, a keyword or a sign
+    SqlTooDeep,       // expressions nested too deep
+    SqlNumberTooLarge,
+    SqlUnknownCharacter,  // `text`
+    // A SELECT that cannot run on this bank, at `position` (0: not tied to one).
+    SqlEmpty,
+    SqlNoSuchTable,    // `table`
+    SqlNoSuchColumn,   // `column`
+    SqlUnionWidths,    // parts of `width` and `other_width` columns
+    SqlNotComparable,  // `column` cannot be compared with a number
+    SqlNotNumber,      // a value of `column` is not a number
+    SqlNotArithmetic,  // `column` cannot take part in arithmetic
+};
+
+// Where the error was met: the framing of its sentence depends on it.
+enum class DbStage : std::uint8_t {
+    Open,     // opening the bank
+    Read,     // reading a bank that opened: a scan or a query
+    Compile,  // compiling a SELECT, before the bank is asked
 };
 
 struct DbError {
     DbErrc code = DbErrc::None;
+    DbStage stage = DbStage::Open;
     std::string file;     // the bank's path as given
     int system = 0;       // errno, when the system said why
     std::string program;  // the worker executable, for HelperMissing/HelperFailed
-    std::string detail;   // for Damaged
+    std::string table;
+    std::string column;
+    std::string text;              // SqlExpectedWord, SqlUnknownCharacter
+    int position = 0;              // 1-based character in the SQL; 0: not tied to one
+    std::int64_t row = 0;          // DataDamaged: 1-based, 0 when not known
+    std::int64_t width = 0;        // SqlUnionWidths: the columns of the first part
+    std::int64_t other_width = 0;  // and of the part that differs
+    int mode = 0;                  // BadOpenMode
 };
 
-// Whether the code says the file opened but is no question bank.
+// Whether the code says the file is no question bank, or its data is damaged.
 bool IsNotABank(DbErrc code);
+// Whether the code is a fault of the SQL text.
+bool IsSqlError(DbErrc code);
 
-// The sentence the program shows for `error`, naming the file: "无法打开数据库文件“x”：…".
+// The sentence the program shows for `error`. For an open failure it names the file:
+// "无法打开数据库文件“x”：…"; while reading, "数据库文件“x”：…"; a SQL error says where in the
+// statement: "第 12 个字符处错误：找不到列 idx".
 std::string ChineseText(const DbError& error);
-// The reason alone, without the file: "文件不存在".
+// The fault of a SELECT alone, without the file: "第 12 个字符处错误：找不到列 idx".
+std::string ChineseSqlText(const DbError& error);
+// The reason of an open failure alone, without the file: "文件不存在".
 std::string ChineseReason(const DbError& error);
 
 }  // namespace mx::db

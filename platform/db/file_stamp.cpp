@@ -4,9 +4,6 @@
 
 namespace mx::db {
 
-const char* const kFileChangedMessage = "文件在打开后被其他程序改动过，请重新打开题库";
-const char* const kTruncatedMessage = "文件不完整（被截断）";
-
 namespace {
 
 constexpr std::uint64_t kJet3PageSize = 2048;

@@ -26,15 +26,9 @@ std::optional<FileStamp> StampOf(int fd);
 // The stamp of the file a name leads to; nothing when it is not a regular file.
 std::optional<FileStamp> StampOfName(const std::string& path);
 
-// Why a file changed since it was checked cannot be read any more (Chinese).
-extern const char* const kFileChangedMessage;
-
 // The cheap checks done before libmdb sees a file: a Jet3/Jet4/ACE header (`head`, the
 // file's first bytes) and a size of whole pages, at least the pages every such file has.
 // None when they pass, else why not.
 DbErrc CheckJetHeader(std::string_view head, std::uint64_t file_size);
-
-// Why a file is refused when its pages name pages it does not have (Chinese).
-extern const char* const kTruncatedMessage;
 
 }  // namespace mx::db

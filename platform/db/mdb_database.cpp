@@ -22,10 +22,6 @@ constexpr std::uint64_t kLargestJetFile = std::uint64_t{2} << 30;
 // The header bytes CheckJetHeader looks at.
 constexpr std::size_t kJetHeadSize = 0x20;
 
-std::string Quoted(const std::string& path) {
-    return "“" + path + "”";
-}
-
 DbError Refused(const std::string& path, DbErrc code, int system = 0) {
     DbError error;
     error.code = code;
@@ -170,7 +166,7 @@ Database::Database(std::string path, std::unique_ptr<Parts> parts)
 Database::~Database() {
     // A worker that read this bank without a fault serves the next one: no process to
     // start again for every new paper. One that met damage is ended with its bank.
-    if (lost_.empty() && clean_ && parts_->worker->Detach())
+    if (lost_.code == DbErrc::None && clean_ && parts_->worker->Detach())
         KeepSpareWorker(std::move(parts_->worker));
 }
 
@@ -228,7 +224,7 @@ std::shared_ptr<Database> Database::Open(const std::string& path, DbError& error
     }
     wire::Reader in(payload);
     const auto status = static_cast<wire::OpenStatus>(in.U8());
-    const std::string why = in.Text();
+    const DbError why = in.Error();
     const std::string note = in.Text();
     std::vector<std::string> tables;
     const std::uint32_t count = in.U32();
@@ -245,8 +241,11 @@ std::shared_ptr<Database> Database::Open(const std::string& path, DbError& error
             if (status == wire::OpenStatus::Changed) {
                 error = Refused(path, DbErrc::Changed);
             } else {
-                error = Refused(path, DbErrc::Damaged);
-                error.detail = why;
+                error = why;
+                if (error.code == DbErrc::None || IsSqlError(error.code))
+                    error.code = DbErrc::ContentDamaged;
+                error.file = path;
+                error.stage = DbStage::Open;
             }
         }
         return nullptr;
@@ -257,17 +256,21 @@ std::shared_ptr<Database> Database::Open(const std::string& path, DbError& error
     return database;
 }
 
-std::string Database::Lost(bool stop) {
-    if (lost_.empty()) {
+DbError Database::Lost(bool stop) {
+    if (lost_.code == DbErrc::None) {
         const WorkerEnd end = parts_->worker->Ended(stop);
-        lost_ = Unchanged(*parts_) ? ChineseText(WorkerLost(path_, end))
-                                   : "数据库文件" + Quoted(path_) + "：" + kFileChangedMessage;
+        if (Unchanged(*parts_)) {
+            lost_ = WorkerLost(path_, end);
+        } else {
+            lost_ = Refused(path_, DbErrc::Changed);
+            lost_.stage = DbStage::Read;
+        }
     }
     return lost_;
 }
 
 std::optional<std::vector<Column>> Database::TableColumns(std::string_view table) {
-    if (!lost_.empty())
+    if (lost_.code != DbErrc::None)
         return std::nullopt;
     wire::Writer ask(wire::Kind::AskColumns);
     ask.Text(table);
@@ -288,29 +291,29 @@ std::optional<std::vector<Column>> Database::TableColumns(std::string_view table
     return columns;
 }
 
-bool Database::Finish(const std::string& payload, SqlError& error) {
+bool Database::Finish(const std::string& payload, DbError& error) {
     wire::Reader in(payload);
     const bool ok = in.U8() != 0;
-    const int position = in.I32();
-    std::string message = in.Text();
+    DbError failed = in.Error();
     note_ = in.Text();
     if (!in.Ok()) {
-        error = SqlError{0, Lost(true)};
+        error = Lost(true);
         return false;
     }
     if (ok)
         return true;
-    if (position == 0)
+    // A read that failed other than on the SQL met damage: the worker goes with this bank.
+    if (!IsSqlError(failed.code))
         clean_ = false;
-    // Scan errors name the file here; errors in the SQL point into it.
-    error =
-        SqlError{position, position > 0 ? message : "数据库文件" + Quoted(path_) + "：" + message};
+    failed.file = path_;
+    failed.stage = DbStage::Read;
+    error = std::move(failed);
     return false;
 }
 
 bool Database::Scan(std::string_view table, const std::function<void(const Row&)>& visit,
-                    std::string& error) {
-    if (!lost_.empty()) {
+                    DbError& error) {
+    if (lost_.code != DbErrc::None) {
         error = lost_;
         return false;
     }
@@ -329,11 +332,7 @@ bool Database::Scan(std::string_view table, const std::function<void(const Row&)
         }
         wire::Reader in(payload);
         if (in.MessageKind() == wire::Kind::Done) {
-            SqlError failed;
-            if (Finish(payload, failed))
-                return true;
-            error = failed.message;
-            return false;
+            return Finish(payload, error);
         }
         if (in.MessageKind() != wire::Kind::Rows) {
             error = Lost(true);
@@ -349,22 +348,22 @@ bool Database::Scan(std::string_view table, const std::function<void(const Row&)
     }
 }
 
-bool Database::Query(const std::string& sql, QueryResult& result, SqlError& error) {
-    if (!lost_.empty()) {
-        error = SqlError{0, lost_};
+bool Database::Query(const std::string& sql, QueryResult& result, DbError& error) {
+    if (lost_.code != DbErrc::None) {
+        error = lost_;
         return false;
     }
     wire::Writer ask(wire::Kind::AskQuery);
     ask.Text(sql);
     if (!parts_->worker->Send(ask.Frame())) {
-        error = SqlError{0, Lost(false)};
+        error = Lost(false);
         return false;
     }
     QueryResult built;
     std::string payload;
     for (;;) {
         if (!parts_->worker->Receive(payload)) {
-            error = SqlError{0, Lost(false)};
+            error = Lost(false);
             return false;
         }
         wire::Reader in(payload);
@@ -387,7 +386,7 @@ bool Database::Query(const std::string& sql, QueryResult& result, SqlError& erro
                 break;
         }
         if (!in.Ok()) {
-            error = SqlError{0, Lost(true)};
+            error = Lost(true);
             return false;
         }
     }

@@ -37,11 +37,11 @@ class Database final : public TableScanner {
     // Rows stream from the worker in batches: memory stays flat however long the table.
     // `visit` must not make other requests of this database.
     bool Scan(std::string_view table, const std::function<void(const Row&)>& visit,
-              std::string& error) override;
+              DbError& error) override;
     // Runs the SELECT `sql` (which CompileQuery accepts) in the worker, where only the
     // rows that the result keeps are read whole. On failure `result` is untouched and
     // `error` says why (position 0 for a failed read, naming the file).
-    bool Query(const std::string& sql, QueryResult& result, SqlError& error);
+    bool Query(const std::string& sql, QueryResult& result, DbError& error);
 
     // The first line libmdb wrote during the last request, "" if it said nothing.
     const std::string& LibraryNote() const { return note_; }
@@ -51,15 +51,15 @@ class Database final : public TableScanner {
 
   private:
     // Receives a Done message after rows: true when it says all went well.
-    bool Finish(const std::string& payload, SqlError& error);
+    bool Finish(const std::string& payload, DbError& error);
     // The error for a worker that stopped answering, and the database closed for good.
-    std::string Lost(bool stop);
+    DbError Lost(bool stop);
 
     std::string path_;
     std::vector<std::string> tables_;
     std::unique_ptr<Parts> parts_;
     std::string note_;
-    std::string lost_;   // set once the worker is gone: every later request fails with it
+    DbError lost_;       // set once the worker is gone: every later request fails with it
     bool clean_ = true;  // no read failed: the worker may serve another bank
 };
 

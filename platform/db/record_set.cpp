@@ -68,9 +68,10 @@ std::optional<std::vector<Column>> Connection::TableColumns(std::string_view tab
 }
 
 bool Connection::Scan(std::string_view table, const std::function<void(const Row&)>& visit,
-                      std::string& error) const {
+                      DbError& error) const {
     if (!database_) {
-        error = "数据库连接没有打开";
+        error = DbError{};
+        error.code = DbErrc::NotConnected;
         return false;
     }
     return database_->Scan(table, visit, error);
@@ -97,8 +98,13 @@ void RecordSet::Bind(Connection& connection) {
 
 bool RecordSet::Open(const std::string& sql, int mode) {
     Close();
-    const auto fail = [this](std::string description) {
-        last_error_ = std::move(description);
+    // The box shows the engine's description: a statement that does not compile is
+    // shown with it, as the engine's own box did.
+    const auto fail = [this, &sql](DbError error) {
+        last_failure_ = std::move(error);
+        last_error_ = ChineseText(last_failure_);
+        if (last_failure_.stage == DbStage::Compile)
+            last_error_ += "\n" + sql;
         if (error_box_) {
             error_box_(last_error_);
         } else {
@@ -106,33 +112,36 @@ bool RecordSet::Open(const std::string& sql, int mode) {
         }
         return false;
     };
-    if (mode != 1)
-        return fail("不支持的打开方式 " + std::to_string(mode) + "：只能执行 SQL 语句");
-    if (connection_ == nullptr)
-        return fail("记录集没有绑定数据库连接");
-    if (!connection_->database_) {
-        if (!connection_->last_error_.empty())
-            return fail(connection_->last_error_);
-        return fail("数据库连接没有打开");
+    const auto failure = [](DbErrc code) {
+        DbError error;
+        error.code = code;
+        return error;
+    };
+    if (mode != 1) {
+        DbError error = failure(DbErrc::BadOpenMode);
+        error.mode = mode;
+        return fail(error);
     }
-    SqlError error;
+    if (connection_ == nullptr)
+        return fail(failure(DbErrc::NotBound));
+    if (!connection_->database_) {
+        if (connection_->last_failure_.code != DbErrc::None)
+            return fail(connection_->last_failure_);
+        return fail(failure(DbErrc::NotConnected));
+    }
+    DbError error;
     const std::optional<Query> query = CompileQuery(sql, error);
     if (!query)
-        return fail("SQL 语句有误，" + error.message + "\n" + sql);
+        return fail(error);
     QueryResult result;
-    Database& database = *connection_->database_;
-    if (!database.Query(sql, result, error)) {
-        // Name and type errors point into the SQL; scan errors already name the file.
-        if (error.position > 0) {
-            return fail(error.message + "（数据库文件“" + database.Path() + "”）");
-        }
-        return fail(error.message);
-    }
+    if (!connection_->database_->Query(sql, result, error))
+        return fail(error);
     result_ = std::make_unique<Result>();
     result_->source = connection_->database_;
     result_->columns = std::move(result.columns);
     result_->rows = std::move(result.rows);
     current_ = result_->rows.empty() ? -1 : 0;
+    last_failure_ = DbError{};
     last_error_.clear();
     return true;
 }
@@ -213,6 +222,9 @@ const std::vector<Row>& RecordSet::Rows() const {
 
 const std::string& RecordSet::LastError() const {
     return last_error_;
+}
+const DbError& RecordSet::LastFailure() const {
+    return last_failure_;
 }
 
 }  // namespace mx::db

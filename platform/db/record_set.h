@@ -50,7 +50,7 @@ class Connection {
     // whole table never needs to be in memory. False with `error` (naming the file) when
     // the connection is closed or the scan fails part-way.
     bool Scan(std::string_view table, const std::function<void(const Row&)>& visit,
-              std::string& error) const;
+              DbError& error) const;
 
   private:
     friend class RecordSet;
@@ -98,6 +98,8 @@ class RecordSet {
     const std::vector<Row>& Rows() const;
     // The description shown for the last failed Open.
     const std::string& LastError() const;
+    // Why the last Open failed, for front ends that word it themselves.
+    const DbError& LastFailure() const;
 
   private:
     struct Result;
@@ -108,6 +110,7 @@ class RecordSet {
     std::unique_ptr<Result> result_;
     std::int32_t current_ = -1;
     ErrorBox error_box_;
+    DbError last_failure_;
     std::string last_error_;
 };
 

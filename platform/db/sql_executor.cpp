@@ -51,7 +51,7 @@ struct TableRun {
 
 // Resolves names and checks the parts fit together before any row is read.
 bool Prepare(const Query& query, TableScanner& scanner, std::vector<TableRun>& tables,
-             std::vector<PartRun>& parts, SqlError& error) {
+             std::vector<PartRun>& parts, DbError& error) {
     for (const SelectPart& select : query.parts) {
         std::size_t table = 0;
         while (table < tables.size() && !SameIgnoringAsciiCase(tables[table].name, select.table)) {
@@ -60,17 +60,16 @@ bool Prepare(const Query& query, TableScanner& scanner, std::vector<TableRun>& t
         if (table == tables.size()) {
             auto columns = scanner.TableColumns(select.table);
             if (!columns) {
-                error = MakeSqlError(select.table_position, "错误", "找不到表 " + select.table);
+                error = SqlFault(DbErrc::SqlNoSuchTable, select.table_position, select.table);
                 return false;
             }
             tables.push_back(TableRun{select.table, std::move(*columns)});
         }
         const std::vector<Column>& columns = tables[table].columns;
         if (!parts.empty() && columns.size() != tables[parts.front().table].columns.size()) {
-            error = MakeSqlError(select.position, "错误",
-                                 "UNION ALL 各部分的列数不同（" +
-                                     std::to_string(tables[parts.front().table].columns.size()) +
-                                     " 与 " + std::to_string(columns.size()) + "）");
+            error = SqlFault(DbErrc::SqlUnionWidths, select.position);
+            error.width = static_cast<std::int64_t>(tables[parts.front().table].columns.size());
+            error.other_width = static_cast<std::int64_t>(columns.size());
             return false;
         }
         const std::size_t limit =
@@ -82,13 +81,13 @@ bool Prepare(const Query& query, TableScanner& scanner, std::vector<TableRun>& t
             part.where_column = FindColumn(columns, *select.where_column);
             if (part.where_column < 0) {
                 error =
-                    MakeSqlError(select.where_position, "错误", "找不到列 " + *select.where_column);
+                    SqlFault(DbErrc::SqlNoSuchColumn, select.where_position, *select.where_column);
                 return false;
             }
             const ColumnType type = columns[static_cast<std::size_t>(part.where_column)].type;
             if (type == ColumnType::Binary || type == ColumnType::Ole || type == ColumnType::Guid) {
-                error = MakeSqlError(select.where_position, "类型不匹配",
-                                     "列 " + *select.where_column + " 不能与数字比较");
+                error =
+                    SqlFault(DbErrc::SqlNotComparable, select.where_position, *select.where_column);
                 return false;
             }
         }
@@ -115,15 +114,15 @@ enum class Offered { Done, TypeMismatch, Unreadable };
 
 // Offers one row to a part: the row is read whole only when the part keeps it.
 Offered Offer(PartRun& part, PartialRow& partial, std::uint64_t scan_index, JetRnd& rnd,
-              SqlError& error) {
+              DbError& error) {
     const Row& row = partial.Cells();
     if (part.where_column >= 0) {
         const auto column = static_cast<std::size_t>(part.where_column);
         const Match match =
             column < row.size() ? WhereMatches(row[column], part.part->where_value) : Match::No;
         if (match == Match::Mismatch) {
-            error = MakeSqlError(part.part->where_position, "类型不匹配",
-                                 "列 " + *part.part->where_column + " 的值不是数字");
+            error =
+                SqlFault(DbErrc::SqlNotNumber, part.part->where_position, *part.part->where_column);
             return Offered::TypeMismatch;
         }
         if (match == Match::No) {
@@ -152,7 +151,7 @@ Offered Offer(PartRun& part, PartialRow& partial, std::uint64_t scan_index, JetR
 }  // namespace
 
 bool TableScanner::ScanPartly(std::string_view table, const std::vector<bool>& needed,
-                              const std::function<void(PartialRow&)>& visit, std::string& error) {
+                              const std::function<void(PartialRow&)>& visit, DbError& error) {
     (void)needed;
     class WholeRow final : public PartialRow {
       public:
@@ -169,9 +168,9 @@ bool TableScanner::ScanPartly(std::string_view table, const std::vector<bool>& n
         error);
 }
 
-bool RunQuery(const Query& query, TableScanner& scanner, QueryResult& result, SqlError& error) {
+bool RunQuery(const Query& query, TableScanner& scanner, QueryResult& result, DbError& error) {
     if (query.parts.empty()) {
-        error = MakeSqlError(0, "错误", "查询为空");
+        error = SqlFault(DbErrc::SqlEmpty, 0);
         return false;
     }
     std::vector<TableRun> tables;
@@ -193,7 +192,7 @@ bool RunQuery(const Query& query, TableScanner& scanner, QueryResult& result, Sq
         std::uint64_t scan_index = 0;
         bool failed = false;
         bool unreadable = false;
-        std::string scan_error;
+        DbError scan_error;
         const bool scanned = scanner.ScanPartly(
             tables[table].name, KeyColumns(readers, tables[table].columns.size()),
             [&](PartialRow& row) {
@@ -219,8 +218,12 @@ bool RunQuery(const Query& query, TableScanner& scanner, QueryResult& result, Sq
             return false;
         }
         if (!scanned || unreadable) {
-            error = SqlError{
-                0, scan_error.empty() ? "读表 " + tables[table].name + " 失败" : scan_error};
+            error = scan_error;
+            if (error.code == DbErrc::None) {
+                error.code = DbErrc::ScanFailed;
+                error.table = tables[table].name;
+            }
+            error.stage = DbStage::Read;
             return false;
         }
     }

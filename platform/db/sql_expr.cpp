@@ -92,13 +92,12 @@ bool ValueNumber(const Value& value, SqlNumber& number) {
     return true;
 }
 
-SqlError MakeSqlError(int position, std::string_view kind, std::string_view detail) {
-    SqlError error;
+DbError SqlFault(DbErrc code, int position, std::string_view name) {
+    DbError error;
+    error.code = code;
+    error.stage = DbStage::Read;
     error.position = position;
-    if (position > 0) {
-        error.message = "第 " + std::to_string(position) + " 个字符处";
-    }
-    error.message.append(kind).append("：").append(detail);
+    (code == DbErrc::SqlNoSuchTable ? error.table : error.column) = name;
     return error;
 }
 
@@ -111,7 +110,7 @@ std::ptrdiff_t FindColumn(const std::vector<Column>& columns, std::string_view n
     return -1;
 }
 
-bool BoundExpr::Bind(const Expr& expr, const std::vector<Column>& columns, SqlError& error) {
+bool BoundExpr::Bind(const Expr& expr, const std::vector<Column>& columns, DbError& error) {
     std::vector<BoundStep> steps;
     steps.reserve(expr.steps.size());
     for (const ExprStep& step : expr.steps) {
@@ -119,13 +118,12 @@ bool BoundExpr::Bind(const Expr& expr, const std::vector<Column>& columns, SqlEr
         if (step.op == ExprOp::Column) {
             const std::ptrdiff_t index = FindColumn(columns, step.column);
             if (index < 0) {
-                error = MakeSqlError(step.position, "错误", "找不到列 " + step.column);
+                error = SqlFault(DbErrc::SqlNoSuchColumn, step.position, step.column);
                 return false;
             }
             bound.column = static_cast<std::size_t>(index);
             if (!CanBeNumber(columns[bound.column].type)) {
-                error = MakeSqlError(step.position, "类型不匹配",
-                                     "列 " + step.column + " 不能参与运算");
+                error = SqlFault(DbErrc::SqlNotArithmetic, step.position, step.column);
                 return false;
             }
         }
@@ -144,7 +142,7 @@ void BoundExpr::MarkColumns(std::vector<bool>& used) const {
     }
 }
 
-bool BoundExpr::Evaluate(const Row& row, JetRnd& rnd, SqlNumber& result, SqlError& error) {
+bool BoundExpr::Evaluate(const Row& row, JetRnd& rnd, SqlNumber& result, DbError& error) {
     std::size_t held = 0;
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         const BoundStep& step = steps_[i];
@@ -158,8 +156,7 @@ bool BoundExpr::Evaluate(const Row& row, JetRnd& rnd, SqlNumber& result, SqlErro
                     stack_[held++] = SqlNumber{0, true};
                 } else if (!ValueNumber(row[step.column], stack_[held++])) {
                     const ExprStep& source = source_->steps[i];
-                    error = MakeSqlError(source.position, "类型不匹配",
-                                         "列 " + source.column + " 的值不是数字");
+                    error = SqlFault(DbErrc::SqlNotNumber, source.position, source.column);
                     return false;
                 }
                 break;

@@ -42,8 +42,9 @@ struct SqlNumber {
 // text: the engine calls that a type mismatch.
 bool ValueNumber(const Value& value, SqlNumber& number);
 
-// "第 N 个字符处<kind>：<detail>", or just "<kind>：<detail>" without a position.
-SqlError MakeSqlError(int position, std::string_view kind, std::string_view detail);
+// A fault of a SELECT met while running it, at `position` in the SQL (0: not tied to one);
+// `name` is the table (SqlNoSuchTable) or the column it is about.
+DbError SqlFault(DbErrc code, int position, std::string_view name = {});
 
 // The column of `table` called `name` (case-insensitively), or -1.
 std::ptrdiff_t FindColumn(const std::vector<Column>& columns, std::string_view name);
@@ -59,11 +60,11 @@ class BoundExpr {
   public:
     // False with `error` at the name for a column the table lacks, or one that can
     // never be a number (binary, OLE, GUID). `expr` must outlive this object.
-    bool Bind(const Expr& expr, const std::vector<Column>& columns, SqlError& error);
+    bool Bind(const Expr& expr, const std::vector<Column>& columns, DbError& error);
 
     // The value for `row`; Rnd draws from `rnd`. False when a text field is not a
     // number: `error` names the column. Allocates nothing.
-    bool Evaluate(const Row& row, JetRnd& rnd, SqlNumber& result, SqlError& error);
+    bool Evaluate(const Row& row, JetRnd& rnd, SqlNumber& result, DbError& error);
     // Marks the columns evaluation reads.
     void MarkColumns(std::vector<bool>& used) const;
 

@@ -21,7 +21,7 @@ constexpr int kMaxNesting = 200;
 
 class Parser {
   public:
-    Parser(std::string_view sql, SqlError& error) : lexer_(sql), error_(error) { Advance(); }
+    Parser(std::string_view sql, DbError& error) : lexer_(sql), error_(error) { Advance(); }
 
     // query := select | '(' select ')' { UNION ALL '(' select ')' } [';']
     bool ParseQuery(Query& query) {
@@ -45,7 +45,7 @@ class Parser {
             Advance();
         }
         if (token_.kind != TokenKind::End) {
-            return Fail("应为语句结尾");
+            return Fail(DbErrc::SqlExpectedEnd);
         }
         return true;
     }
@@ -60,7 +60,7 @@ class Parser {
         }
         if (AcceptKeyword("TOP")) {
             if (token_.kind != TokenKind::Number || !token_.integral) {
-                return Fail("应为整数");
+                return Fail(DbErrc::SqlExpectedInteger);
             }
             part.top = token_.integer;
             Advance();
@@ -69,13 +69,13 @@ class Parser {
             return false;
         }
         part.table_position = token_.position;
-        if (!ExpectName(part.table, "应为表名")) {
+        if (!ExpectName(part.table, DbErrc::SqlExpectedTable)) {
             return false;
         }
         if (AcceptKeyword("WHERE")) {
             part.where_position = token_.position;
             std::string column;
-            if (!ExpectName(column, "应为列名") || !Expect(TokenKind::Equals, "=") ||
+            if (!ExpectName(column, DbErrc::SqlExpectedColumn) || !Expect(TokenKind::Equals, "=") ||
                 !ParseInteger(part.where_value)) {
                 return false;
             }
@@ -119,12 +119,12 @@ class Parser {
     // term := number | column | Rnd '(' expr ')' | '(' expr ')' | '-' term
     bool ParseTerm(Expr& expr, int nesting) {
         if (nesting >= kMaxNesting) {
-            return Fail("表达式嵌套过深");
+            return Fail(DbErrc::SqlTooDeep);
         }
         switch (token_.kind) {
             case TokenKind::Number:
                 if (!token_.in_range) {
-                    return Fail("数值超出范围");
+                    return Fail(DbErrc::SqlNumberTooLarge);
                 }
                 expr.steps.push_back(ExprStep{ExprOp::Number, token_.number, {}, 0});
                 Advance();
@@ -142,10 +142,10 @@ class Parser {
             case TokenKind::Name:
                 break;
             default:
-                return Fail("应为表达式");
+                return Fail(DbErrc::SqlExpectedExpression);
         }
         if (IsKeyword(token_.text)) {
-            return Fail("应为表达式");
+            return Fail(DbErrc::SqlExpectedExpression);
         }
         const Token name = token_;
         Advance();
@@ -169,7 +169,7 @@ class Parser {
             Advance();
         }
         if (token_.kind != TokenKind::Number || !token_.integral) {
-            return Fail("应为整数");
+            return Fail(DbErrc::SqlExpectedInteger);
         }
         value = negative ? -token_.integer : token_.integer;
         Advance();
@@ -199,7 +199,7 @@ class Parser {
         if (AcceptKeyword(keyword)) {
             return true;
         }
-        return Fail("应为 " + std::string(keyword));
+        return Fail(DbErrc::SqlExpectedWord, keyword);
     }
 
     bool Expect(TokenKind kind, std::string_view shown) {
@@ -207,12 +207,12 @@ class Parser {
             Advance();
             return true;
         }
-        return Fail("应为 " + std::string(shown));
+        return Fail(DbErrc::SqlExpectedWord, shown);
     }
 
-    bool ExpectName(std::string& name, std::string_view expected) {
+    bool ExpectName(std::string& name, DbErrc expected) {
         if (token_.kind != TokenKind::Name || IsKeyword(token_.text)) {
-            return Fail(std::string(expected));
+            return Fail(expected);
         }
         name = std::string(token_.text);
         Advance();
@@ -221,26 +221,31 @@ class Parser {
 
     // Reports at the current token. A character no token starts with is named
     // instead of what was expected: that is the likelier mistake.
-    bool Fail(std::string expected) {
+    bool Fail(DbErrc expected, std::string_view word = {}) {
+        error_ = DbError{};
+        error_.stage = DbStage::Compile;
+        error_.position = token_.position;
+        error_.code = expected;
+        error_.text = word;
         if (token_.kind == TokenKind::Unknown) {
-            expected = "无法识别的字符“" + std::string(token_.text) + "”";
+            error_.code = DbErrc::SqlUnknownCharacter;
+            error_.text = token_.text;
         }
-        error_ = MakeSqlError(token_.position, "语法错误", expected);
         failed_ = true;
         return false;
     }
 
     SqlLexer lexer_;
     Token token_;
-    SqlError& error_;
+    DbError& error_;
     bool failed_ = false;
 };
 
 }  // namespace
 
-std::optional<Query> CompileQuery(std::string_view sql, SqlError& error) {
+std::optional<Query> CompileQuery(std::string_view sql, DbError& error) {
     Query query;
-    SqlError found;
+    DbError found;
     Parser parser(sql, found);
     if (!parser.ParseQuery(query)) {
         error = std::move(found);

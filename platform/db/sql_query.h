@@ -12,14 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "db/db_error.h"
 #include "db/value.h"
 
 namespace mx::db {
-
-struct SqlError {
-    int position = 0;     // 1-based character position in the SQL text; 0 = not tied to one
-    std::string message;  // Chinese, for the user
-};
 
 struct Expr;  // compiled ORDER BY expression (defined in sql_expr.h)
 
@@ -40,7 +36,7 @@ struct Query {
 };
 
 // Compiles `sql`; on failure fills `error` and returns nothing.
-std::optional<Query> CompileQuery(std::string_view sql, SqlError& error);
+std::optional<Query> CompileQuery(std::string_view sql, DbError& error);
 
 // A row of a scan of which only some columns may have been read yet: Cells() holds them
 // (the others unread); Complete reads the rest. Valid only while it is being visited.
@@ -60,13 +56,13 @@ class TableScanner {
     virtual std::optional<std::vector<Column>> TableColumns(std::string_view table) = 0;
     // Calls `visit` for every row in scan order. False with `error` on failure.
     virtual bool Scan(std::string_view table, const std::function<void(const Row&)>& visit,
-                      std::string& error) = 0;
+                      DbError& error) = 0;
     // Scan for callers that look at a few columns of every row and keep few rows: each
     // row comes with at least the `needed` columns read (indexes into TableColumns);
     // the others only once the visitor completes the row. By default every row comes
     // whole.
     virtual bool ScanPartly(std::string_view table, const std::vector<bool>& needed,
-                            const std::function<void(PartialRow&)>& visit, std::string& error);
+                            const std::function<void(PartialRow&)>& visit, DbError& error);
 };
 
 struct QueryResult {
@@ -84,6 +80,6 @@ struct QueryResult {
 // Rnd is evaluated per row (even of a constant); a positive argument continues one
 // generator per run, in the order rows reach the parts.
 // On failure `result` is untouched and `error` says why (position 0 for a failed scan).
-bool RunQuery(const Query& query, TableScanner& scanner, QueryResult& result, SqlError& error);
+bool RunQuery(const Query& query, TableScanner& scanner, QueryResult& result, DbError& error);
 
 }  // namespace mx::db

@@ -48,6 +48,17 @@ void Writer::Columns(const std::vector<Column>& columns) {
     }
 }
 
+void Writer::Error(const DbError& error) {
+    U8(static_cast<std::uint8_t>(error.code));
+    I32(error.position);
+    U32(static_cast<std::uint32_t>(error.row));
+    U32(static_cast<std::uint32_t>(error.width));
+    U32(static_cast<std::uint32_t>(error.other_width));
+    Text(error.table);
+    Text(error.column);
+    Text(error.text);
+}
+
 void Writer::RowCells(const Row& row) {
     U32(static_cast<std::uint32_t>(row.size()));
     for (const Value& value : row) {
@@ -106,6 +117,22 @@ std::string Reader::Text() {
     const std::uint32_t size = U32();
     const char* p = nullptr;
     return Take(size, &p) ? std::string(p, size) : std::string();
+}
+
+DbError Reader::Error() {
+    DbError error;
+    const std::uint8_t code = U8();
+    if (code > static_cast<std::uint8_t>(DbErrc::SqlNotArithmetic))
+        ok_ = false;
+    error.code = ok_ ? static_cast<DbErrc>(code) : DbErrc::None;
+    error.position = I32();
+    error.row = U32();
+    error.width = U32();
+    error.other_width = U32();
+    error.table = Text();
+    error.column = Text();
+    error.text = Text();
+    return error;
 }
 
 std::vector<Column> Reader::Columns() {

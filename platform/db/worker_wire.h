@@ -4,18 +4,20 @@
 // fields. Integers are little-endian; texts are a 32-bit length and the bytes.
 //
 //   Attach(CPU ms, memory MB, path) with the bank's descriptor
-//                      ->  Opened(status, why, note, table names)
+//                      ->  Opened(status, error, note, table names)
 //   AskColumns(table)  ->  Columns(found, columns)
 //   AskQuery(sql)      ->  Columns(result columns) Rows... Done
 //   AskScan(table)     ->  Rows... Done
 //   Detach             (the bank is closed; the worker waits for another Attach)
 //
-// A failed query or scan still ends with Done, which carries the error.
+// A failed query or scan still ends with Done, which carries the error as a code with its
+// parameters, never a sentence: each front end words it.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "db/db_error.h"
 #include "db/value.h"
 
 namespace mx::db::wire {
@@ -43,6 +45,8 @@ class Writer {
     void I32(std::int32_t value);
     void Text(std::string_view text);
     void Columns(const std::vector<Column>& columns);
+    // The code and what it is about; the file and the stage are the receiver's to add.
+    void Error(const DbError& error);
     void RowCells(const Row& row);
     std::size_t Size() const { return bytes_.size(); }
     const std::string& Frame();
@@ -62,6 +66,7 @@ class Reader {
     std::int32_t I32();
     std::string Text();
     std::vector<Column> Columns();
+    DbError Error();
     bool RowCells(Row& row);
     bool AtEnd() const { return at_ == data_.size(); }
     bool Ok() const { return ok_; }

@@ -1,3 +1,4 @@
+#include "engine/load_paper.h"
 #include "engine/paper.h"
 
 #include <gtest/gtest.h>

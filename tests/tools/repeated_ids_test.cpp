@@ -27,9 +27,11 @@ const RepeatCase kCases[] = {
     {"OnePair", {1, 2, 7, 4, 7}, {{7, 4, 2}}},
     {"ThreeRowsNameTheFirst", {9, 1, 9, 9}, {{9, 2, 0}, {9, 3, 0}}},
     {"InRowOrder", {5, 6, 6, 5}, {{6, 2, 1}, {5, 3, 0}}},
-    {"RowsWithoutIdsKeepTheirNumbers", {std::nullopt, 3, std::nullopt, std::nullopt, 3},
+    {"RowsWithoutIdsKeepTheirNumbers",
+     {std::nullopt, 3, std::nullopt, std::nullopt, 3},
      {{3, 4, 1}}},
-    {"WideIds", {kWide, 1, kWide, -kWide, INT32_MIN, INT32_MIN, int64_t{INT32_MAX} + 1, INT32_MAX},
+    {"WideIds",
+     {kWide, 1, kWide, -kWide, INT32_MIN, INT32_MIN, int64_t{INT32_MAX} + 1, INT32_MAX},
      {{kWide, 2, 0}, {INT32_MIN, 5, 4}}},
     {"NegativeAndZero", {0, -1, 0, -1}, {{0, 2, 0}, {-1, 3, 1}}},
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/navigation.h"
+#include "engine/load_paper.h"
 #include "engine/paper.h"
 #include "engine/scoring.h"
 #include "exam_harness.h"

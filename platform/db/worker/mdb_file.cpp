@@ -25,6 +25,14 @@ namespace mx::db {
 
 namespace {
 
+// An error of the reader, about `table` if any; the parent adds the file.
+DbError Fault(DbErrc code, std::string_view table = {}) {
+    DbError error;
+    error.code = code;
+    error.table = table;
+    return error;
+}
+
 constexpr std::size_t kJet4PageSize = 4096;
 constexpr std::uint32_t kMemoInline = 0x80000000u;
 constexpr std::uint32_t kMemoOneRow = 0x40000000u;
@@ -117,10 +125,10 @@ struct MdbFile::Impl {
         const std::optional<FileStamp> now = StampOf(fileno(mdb->f->stream));
         return now && *now == stamp;
     }
-    Table* Find(std::string_view name, std::string& error);
-    std::string CheckStructure();
+    Table* Find(std::string_view name, DbError& error);
+    DbError CheckStructure();
     bool Scan(std::string_view table_name, const std::vector<bool>* needed,
-              const std::function<void(PartialRow&)>& visit, std::string& error);
+              const std::function<void(PartialRow&)>& visit, DbError& error);
     bool ReadLongValue(const unsigned char* header, std::size_t size, std::string& out);
     bool LongValuePageIsOne(std::uint32_t page);
     bool ReadLongValueRow(std::uint32_t page_row, const unsigned char** data, std::size_t* size);
@@ -131,28 +139,28 @@ MdbFile::MdbFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 MdbFile::~MdbFile() = default;
 
 std::unique_ptr<MdbFile> MdbFile::Open(const std::string& path, const FileStamp& checked,
-                                       std::string& error) {
+                                       DbError& error) {
     // libmdb opens the file by name: the name must still lead to the checked file before
     // libmdb reads a byte, and once libmdb holds it open (the name may change between).
     if (StampOfName(path) != checked) {
-        error = kFileChangedMessage;
+        error = Fault(DbErrc::Changed);
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
     impl->stamp = checked;
     impl->mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
     if (impl->mdb == nullptr) {
-        error = "不是 Access 数据库";
+        error = Fault(DbErrc::NotAccess);
         return nullptr;
     }
     if (!impl->Unchanged()) {
-        error = kFileChangedMessage;
+        error = Fault(DbErrc::Changed);
         return nullptr;
     }
     impl->jet3 = impl->mdb->f->jet_version == MDB_VER_JET3;
     impl->page_size = static_cast<std::size_t>(impl->mdb->fmt->pg_size);
     if (checked.size < 3 * impl->page_size || checked.size % impl->page_size != 0) {
-        error = kTruncatedMessage;
+        error = Fault(DbErrc::Truncated);
         return nullptr;
     }
     impl->page_count = checked.size / impl->page_size;
@@ -160,11 +168,11 @@ std::unique_ptr<MdbFile> MdbFile::Open(const std::string& path, const FileStamp&
     // The catalog is read once per handle: reading it again frees the entries that
     // tables opened earlier still point at.
     if (mdb_read_catalog(impl->mdb, MDB_TABLE) == nullptr) {
-        error = impl->Unchanged() ? "无法读取数据库的目录表" : kFileChangedMessage;
+        error = Fault(impl->Unchanged() ? DbErrc::CatalogUnreadable : DbErrc::Changed);
         return nullptr;
     }
     if (!impl->Unchanged()) {
-        error = kFileChangedMessage;
+        error = Fault(DbErrc::Changed);
         return nullptr;
     }
     for (unsigned i = 0; i < impl->mdb->num_catalog; ++i) {
@@ -174,8 +182,8 @@ std::unique_ptr<MdbFile> MdbFile::Open(const std::string& path, const FileStamp&
         }
     }
     // The catalog lists at least its own table: an empty one is a lost page of it.
-    error = impl->mdb->num_catalog == 0 ? "无法读取数据库的目录表" : impl->CheckStructure();
-    if (!error.empty())
+    error = impl->mdb->num_catalog == 0 ? Fault(DbErrc::CatalogUnreadable) : impl->CheckStructure();
+    if (error.code != DbErrc::None)
         return nullptr;
     return std::unique_ptr<MdbFile>(new MdbFile(std::move(impl)));
 }
@@ -183,7 +191,7 @@ std::unique_ptr<MdbFile> MdbFile::Open(const std::string& path, const FileStamp&
 // Every table of the catalog, system tables included: its definition pages, and the
 // pages its usage map names. Read before any row, so that a file libmdb would read with
 // rows missing is refused whole.
-std::string MdbFile::Impl::CheckStructure() {
+DbError MdbFile::Impl::CheckStructure() {
     const PageFile file{fileno(mdb->f->stream), page_size, page_count,
                         static_cast<std::size_t>(mdb->fmt->row_count_offset),
                         static_cast<std::size_t>(mdb->fmt->tab_usage_map_offset)};
@@ -195,45 +203,46 @@ std::string MdbFile::Impl::CheckStructure() {
         catalog.object_type = MDB_TABLE;
         catalog.table_pg = kCatalogPage;
         std::snprintf(catalog.object_name, sizeof catalog.object_name, "MSysObjects");
-        if (std::string why = CheckDefinitionPages(file, kCatalogPage); !why.empty())
-            return why;
+        if (const DbErrc why = CheckDefinitionPages(file, kCatalogPage); why != DbErrc::None)
+            return Fault(why);
         MdbTableDef* def = mdb_read_table(&catalog);
         if (def == nullptr)
-            return "无法读取数据库的目录表";
-        std::string why =
+            return Fault(DbErrc::CatalogUnreadable);
+        const DbErrc why =
             CheckTablePages(file, kCatalogPage, def->usage_map, def->map_sz, def->num_rows);
         mdb_free_tabledef(def);
-        if (!why.empty())
-            return why;
+        if (why != DbErrc::None)
+            return Fault(why);
     }
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type != MDB_TABLE)
             continue;
         if (entry->table_pg > UINT32_MAX)
-            return "文件内容已损坏";
+            return Fault(DbErrc::ContentDamaged);
         const auto table_page = static_cast<std::uint32_t>(entry->table_pg);
-        if (std::string why = CheckDefinitionPages(file, table_page); !why.empty())
-            return why;
-        std::string error;
+        if (const DbErrc why = CheckDefinitionPages(file, table_page); why != DbErrc::None)
+            return Fault(why);
+        DbError error;
         const bool user = std::find(tables.begin(), tables.end(), entry) != tables.end();
         if (user) {
             const Table* table = Find(entry->object_name, error);
             if (table == nullptr)
                 return error;
-            error = CheckTablePages(file, table_page, table->def->usage_map, table->def->map_sz,
-                                    table->def->num_rows);
+            error = Fault(CheckTablePages(file, table_page, table->def->usage_map,
+                                          table->def->map_sz, table->def->num_rows));
         } else {
             MdbTableDef* def = mdb_read_table(entry);
             if (def == nullptr)
-                return "文件内容已损坏";
-            error = CheckTablePages(file, table_page, def->usage_map, def->map_sz, def->num_rows);
+                return Fault(DbErrc::ContentDamaged);
+            error = Fault(
+                CheckTablePages(file, table_page, def->usage_map, def->map_sz, def->num_rows));
             mdb_free_tabledef(def);
         }
-        if (!error.empty())
+        if (error.code != DbErrc::None)
             return error;
     }
-    return Unchanged() ? "" : kFileChangedMessage;
+    return Fault(Unchanged() ? DbErrc::None : DbErrc::Changed);
 }
 
 std::vector<std::string> MdbFile::TableNames() const {
@@ -243,7 +252,7 @@ std::vector<std::string> MdbFile::TableNames() const {
     return names;
 }
 
-Table* MdbFile::Impl::Find(std::string_view name, std::string& error) {
+Table* MdbFile::Impl::Find(std::string_view name, DbError& error) {
     const std::string wanted = AsciiLower(name);
     for (MdbCatalogEntry* entry : tables) {
         if (AsciiLower(entry->object_name) != wanted)
@@ -251,12 +260,12 @@ Table* MdbFile::Impl::Find(std::string_view name, std::string& error) {
         auto found = loaded.find(entry);
         if (found != loaded.end()) {
             if (found->second.def == nullptr)
-                error = "表“" + std::string(name) + "”的定义已损坏";
+                error = Fault(DbErrc::DefinitionDamaged, name);
             return found->second.def != nullptr ? &found->second : nullptr;
         }
         // A definition read from a changed file would stay wrong for good.
         if (!Unchanged()) {
-            error = kFileChangedMessage;
+            error = Fault(DbErrc::Changed);
             return nullptr;
         }
         Table& table = loaded[entry];
@@ -264,7 +273,7 @@ Table* MdbFile::Impl::Find(std::string_view name, std::string& error) {
         // Without a usage map (its pointer damaged) libmdb's scan dereferences NULL.
         if (table.def == nullptr || table.def->usage_map == nullptr || table.def->map_sz == 0 ||
             mdb_read_columns(table.def) == nullptr || table.def->num_cols > MDB_MAX_COLS) {
-            error = "表“" + std::string(name) + "”的定义已损坏";
+            error = Fault(DbErrc::DefinitionDamaged, name);
             if (table.def != nullptr)
                 mdb_free_tabledef(table.def);
             table.def = nullptr;
@@ -276,12 +285,12 @@ Table* MdbFile::Impl::Find(std::string_view name, std::string& error) {
         }
         return &table;
     }
-    error = "找不到表“" + std::string(name) + "”";
+    error = Fault(DbErrc::TableMissing, name);
     return nullptr;
 }
 
 std::optional<std::vector<Column>> MdbFile::TableColumns(std::string_view table) {
-    std::string error;
+    DbError error;
     const Table* found = impl_->Find(table, error);
     if (found == nullptr)
         return std::nullopt;
@@ -511,22 +520,22 @@ bool MdbFile::Impl::Decode(const Column& column, const MdbColumn& col, const Mdb
 }
 
 bool MdbFile::Scan(std::string_view table_name, const std::function<void(const Row&)>& visit,
-                   std::string& error) {
+                   DbError& error) {
     return ScanPartly(
         table_name, {}, [&visit](PartialRow& row) { visit(row.Cells()); }, error);
 }
 
 bool MdbFile::ScanPartly(std::string_view table_name, const std::vector<bool>& needed,
-                         const std::function<void(PartialRow&)>& visit, std::string& error) {
+                         const std::function<void(PartialRow&)>& visit, DbError& error) {
     // A file changed under the scan still ends it (the bounds below hold whatever the
     // pages say), but its rows may mix old and new bytes: the whole scan fails then.
     if (!impl_->Unchanged()) {
-        error = kFileChangedMessage;
+        error = Fault(DbErrc::Changed);
         return false;
     }
     const bool scanned = impl_->Scan(table_name, needed.empty() ? nullptr : &needed, visit, error);
     if (!impl_->Unchanged()) {
-        error = kFileChangedMessage;
+        error = Fault(DbErrc::Changed);
         return false;
     }
     return scanned;
@@ -538,8 +547,8 @@ namespace {
 // Valid while the scan stays on the row (the fields point into libmdb's page buffer).
 class CrackedRow final : public PartialRow {
   public:
-    CrackedRow(std::size_t columns, std::string damaged)
-        : row_(columns), field_of_(columns), decoded_(columns), damaged_(std::move(damaged)) {}
+    CrackedRow(std::size_t columns, std::string_view table)
+        : row_(columns), field_of_(columns), decoded_(columns), table_name_(table) {}
 
     const Row& Cells() const override { return row_; }
     bool Complete() override {
@@ -560,8 +569,8 @@ class CrackedRow final : public PartialRow {
     }
     void Crack(std::size_t column, int field) { field_of_[column] = field; }
     bool DecodeColumn(std::size_t column);
-    bool Failed() const { return !error_.empty(); }
-    const std::string& Error() const { return error_; }
+    bool Failed() const { return error_.code != DbErrc::None; }
+    const DbError& Error() const { return error_; }
 
   private:
     MdbFile::Impl* file_ = nullptr;
@@ -570,8 +579,8 @@ class CrackedRow final : public PartialRow {
     Row row_;
     std::vector<int> field_of_;
     std::vector<unsigned char> decoded_;
-    std::string damaged_;
-    std::string error_;
+    std::string table_name_;
+    DbError error_;
 };
 
 }  // namespace
@@ -586,28 +595,28 @@ bool CrackedRow::DecodeColumn(std::size_t column) {
     const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table_->def->columns, column));
     if (!file_->Decode(table_->columns[column], *col,
                        file_->fields[static_cast<std::size_t>(field)], row_[column])) {
-        error_ = damaged_ + "（第 " + std::to_string(number_) + " 行的“" +
-                 table_->columns[column].name + "”列）";
+        error_ = Fault(DbErrc::DataDamaged, table_name_);
+        error_.row = static_cast<std::int64_t>(number_);
+        error_.column = table_->columns[column].name;
         return false;
     }
     return true;
 }
 
 bool MdbFile::Impl::Scan(std::string_view table_name, const std::vector<bool>* needed,
-                         const std::function<void(PartialRow&)>& visit, std::string& error) {
+                         const std::function<void(PartialRow&)>& visit, DbError& error) {
     Impl& m = *this;
     Table* table = m.Find(table_name, error);
     if (table == nullptr)
         return false;
     MdbTableDef* def = table->def;
-    const std::string damaged = "表“" + std::string(table_name) + "”的数据已损坏";
 
     // Every row fetched sits in its own slot of a data page: a 2-byte offset plus at
     // least a 2-byte column count. More rows than that means libmdb is going round.
     const std::size_t row_limit = m.stamp.size / 4;
     m.visited.assign(m.page_count + 1, 0);
     std::size_t rows = 0;
-    CrackedRow row(table->columns.size(), damaged);
+    CrackedRow row(table->columns.size(), table_name);
     const std::size_t columns = table->columns.size();
 
     // Rows are read page by page as libmdb's own fetch does (the pages in the order the
@@ -618,7 +627,7 @@ bool MdbFile::Impl::Scan(std::string_view table_name, const std::vector<bool>* n
     while (mdb_read_next_dpg(def) > 0) {
         const std::uint32_t page = def->cur_phys_pg;
         if (page >= m.visited.size() || m.visited[page] != 0) {
-            error = damaged + "（数据页重复出现）";
+            error = Fault(DbErrc::PagesRepeated, table_name);
             return false;
         }
         m.visited[page] = 1;
@@ -630,13 +639,13 @@ bool MdbFile::Impl::Scan(std::string_view table_name, const std::vector<bool>* n
                 (start & kRowDeleted) != 0)
                 continue;
             if (++rows > row_limit) {
-                error = damaged + "（行数超出文件所能容纳的行数）";
+                error = Fault(DbErrc::TooManyRows, table_name);
                 return false;
             }
             const int offset = start & kRowOffsetMask;
             if (static_cast<std::size_t>(offset) + size > m.page_size ||
                 mdb_crack_row(def, offset, size, m.fields.data()) <= 0) {
-                error = damaged;
+                error = Fault(DbErrc::DataDamaged, table_name);
                 return false;
             }
             row.Start(m, *table, rows);
@@ -664,13 +673,13 @@ bool MdbFile::Impl::Scan(std::string_view table_name, const std::vector<bool>* n
     return true;
 }
 
-bool ReadEverything(const std::string& path, const FileStamp& checked, std::string& error) {
+bool ReadEverything(const std::string& path, const FileStamp& checked, DbError& error) {
     auto file = MdbFile::Open(path, checked, error);
     if (file == nullptr)
         return false;
     for (const std::string& name : file->TableNames()) {
         if (!file->TableColumns(name)) {
-            error = "表“" + name + "”的定义已损坏";
+            error = Fault(DbErrc::DefinitionDamaged, name);
             return false;
         }
         if (!file->Scan(

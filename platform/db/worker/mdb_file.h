@@ -21,13 +21,13 @@ class MdbFile final : public TableScanner {
   public:
     // Opens the file at `path` (a name of the file stamped `checked`, whose header passed
     // CheckJetHeader) and checks its structure: the catalog, every table's definition and
-    // every page the definitions' usage maps name. Nothing (with a Chinese `error`) when
+    // every page the definitions' usage maps name. Nothing (with `error`) when
     // it is no longer that file, libmdb refuses it or the structure is damaged. libmdb can
     // loop forever on malformed files: call this only where a CPU limit ends such a loop
     // (the worker process). Later reads refuse to go on once the file is no longer as
     // stamped.
     static std::unique_ptr<MdbFile> Open(const std::string& path, const FileStamp& checked,
-                                         std::string& error);
+                                         DbError& error);
     ~MdbFile() override;
     MdbFile(const MdbFile&) = delete;
     MdbFile& operator=(const MdbFile&) = delete;
@@ -37,13 +37,13 @@ class MdbFile final : public TableScanner {
     // The columns of a user table, its name matched case-insensitively.
     std::optional<std::vector<Column>> TableColumns(std::string_view table) override;
     // Every row in scan order. The row passed to `visit` is reused for the next one:
-    // copy what must outlive the call. False with a Chinese `error` on a damaged table.
+    // copy what must outlive the call. False with `error` on a damaged table.
     bool Scan(std::string_view table, const std::function<void(const Row&)>& visit,
-              std::string& error) override;
+              DbError& error) override;
     // Scan that decodes only the `needed` columns of each row; the others are decoded by
     // PartialRow::Complete, for the rows the visitor keeps.
     bool ScanPartly(std::string_view table, const std::vector<bool>& needed,
-                    const std::function<void(PartialRow&)>& visit, std::string& error) override;
+                    const std::function<void(PartialRow&)>& visit, DbError& error) override;
 
     struct Impl;  // libmdb's side, inside mdb_file.cpp
 
@@ -54,6 +54,6 @@ class MdbFile final : public TableScanner {
 
 // Opens the file and reads it all the way queries will: the catalog, every user table's
 // columns and every row. True when that ends without error.
-bool ReadEverything(const std::string& path, const FileStamp& checked, std::string& error);
+bool ReadEverything(const std::string& path, const FileStamp& checked, DbError& error);
 
 }  // namespace mx::db

@@ -5,7 +5,8 @@
 // past the end of the file, without a word: rows would go missing silently.
 #include <cstddef>
 #include <cstdint>
-#include <string>
+
+#include "db/db_error.h"
 
 namespace mx::db {
 
@@ -18,8 +19,8 @@ struct PageFile {
 };
 
 // A table's definition, starting at `first` and going on through the pages each names
-// next: every one in the file and a definition page. "" or why not (Chinese).
-std::string CheckDefinitionPages(const PageFile& file, std::uint32_t first);
+// next: every one in the file and a definition page. None, or Truncated or ContentDamaged.
+DbErrc CheckDefinitionPages(const PageFile& file, std::uint32_t first);
 
 // The usage map of the table defined at `table_page`: the row the definition points at
 // must be there (on a data page, within its rows), and `map` (that row as read: a type
@@ -27,9 +28,8 @@ std::string CheckDefinitionPages(const PageFile& file, std::uint32_t first);
 // file, of this table, and no two with rows alike byte for byte (a page copied over
 // another). A table whose definition counts rows (`stored_rows`) must have pages: the
 // count can be stale, but not so stale that pages holding rows went unnamed.
-// "" or why not (Chinese).
-std::string CheckTablePages(const PageFile& file, std::uint32_t table_page,
-                            const unsigned char* map, std::size_t map_size,
-                            std::uint64_t stored_rows);
+// None, or Truncated or ContentDamaged.
+DbErrc CheckTablePages(const PageFile& file, std::uint32_t table_page, const unsigned char* map,
+                       std::size_t map_size, std::uint64_t stored_rows);
 
 }  // namespace mx::db

@@ -123,19 +123,19 @@ class Server {
     bool Open() {
         const std::optional<FileStamp> stamp = StampOf(bank_);
         wire::Writer out(wire::Kind::Opened);
-        std::string why;
+        DbError why;
         if (!stamp) {
-            why = "这不是普通文件";
+            why.code = DbErrc::NotRegularFile;
         } else {
             size_ = stamp->size;
             LimitCpuTime(Allowance());
             file_ = MdbFile::Open(PinnedName(bank_, path_, *stamp), *stamp, why);
         }
-        const wire::OpenStatus status = file_ != nullptr             ? wire::OpenStatus::Ok
-                                        : why == kFileChangedMessage ? wire::OpenStatus::Changed
-                                                                     : wire::OpenStatus::NotABank;
+        const wire::OpenStatus status = file_ != nullptr              ? wire::OpenStatus::Ok
+                                        : why.code == DbErrc::Changed ? wire::OpenStatus::Changed
+                                                                      : wire::OpenStatus::NotABank;
         out.U8(static_cast<std::uint8_t>(status));
-        out.Text(why);
+        out.Error(why);
         out.Text(TakeNote(setup_.diagnostics));
         const std::vector<std::string> names =
             file_ != nullptr ? file_->TableNames() : std::vector<std::string>{};
@@ -153,21 +153,20 @@ class Server {
         return wire::Send(setup_.socket, out.Frame());
     }
 
-    bool Done(bool ok, int position, const std::string& message) {
+    bool Done(const DbError& error) {
         wire::Writer out(wire::Kind::Done);
-        out.U8(ok ? 1 : 0);
-        out.I32(position);
-        out.Text(message);
+        out.U8(error.code == DbErrc::None ? 1 : 0);
+        out.Error(error);
         out.Text(TakeNote(setup_.diagnostics));
         return wire::Send(setup_.socket, out.Frame());
     }
 
     bool AnswerQuery(const std::string& sql) {
-        SqlError error;
+        DbError error;
         const std::optional<Query> query = CompileQuery(sql, error);
         QueryResult result;
         if (!query || !RunQuery(*query, *file_, result, error))
-            return Done(false, error.position, error.message);
+            return Done(error);
         wire::Writer columns(wire::Kind::Columns);
         columns.U8(1);
         columns.Columns(result.columns);
@@ -184,13 +183,13 @@ class Server {
         }
         if (!wire::Send(setup_.socket, batch->Frame()))
             return false;
-        return Done(true, 0, "");
+        return Done(DbError{});
     }
 
     bool AnswerScan(const std::string& table) {
         auto batch = std::make_unique<wire::Writer>(wire::Kind::Rows);
         bool gone = false;
-        std::string error;
+        DbError error;
         const bool scanned = file_->Scan(
             table,
             [&](const Row& row) {
@@ -205,7 +204,9 @@ class Server {
             error);
         if (gone || !wire::Send(setup_.socket, batch->Frame()))
             return false;
-        return Done(scanned, 0, scanned ? "" : error);
+        if (!scanned && error.code == DbErrc::None)
+            error.code = DbErrc::ScanFailed;
+        return Done(scanned ? DbError{} : error);
     }
 
     const WorkerSetup& setup_;

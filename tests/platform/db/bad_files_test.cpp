@@ -289,7 +289,9 @@ TEST(BadFiles, ChangesAfterConnectFailTheNextQueryButNotTheResultInHand) {
         } else {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_NE(boxes[0].find("“" + path + "”"), std::string::npos) << boxes[0];
-            EXPECT_NE(boxes[0].find(kFileChangedMessage), std::string::npos) << boxes[0];
+            EXPECT_NE(boxes[0].find("文件在打开后被其他程序改动过，请重新打开题库"),
+                      std::string::npos)
+                << boxes[0];
             EXPECT_EQ(next.RecordCount(), -1);
         }
         // The result read before the change is in memory and stays whole.
@@ -310,9 +312,9 @@ TEST(BadFiles, LibmdbOpensOnlyTheFileStampedAtTheCheck) {
     const std::optional<FileStamp> checked = StampOf(fd);
     close(fd);
     ASSERT_TRUE(checked);
-    std::string error;
-    EXPECT_TRUE(ReadEverything(path, *checked, error)) << error;
-    EXPECT_NE(MdbFile::Open(path, *checked, error), nullptr) << error;
+    DbError error;
+    EXPECT_TRUE(ReadEverything(path, *checked, error)) << ChineseText(error);
+    EXPECT_NE(MdbFile::Open(path, *checked, error), nullptr) << ChineseText(error);
 
     struct Stale {
         const char* name;
@@ -327,16 +329,16 @@ TEST(BadFiles, LibmdbOpensOnlyTheFileStampedAtTheCheck) {
         SCOPED_TRACE(c.name);
         FileStamp stamp = *checked;
         c.change(stamp);
-        error.clear();
+        error = DbError{};
         EXPECT_EQ(MdbFile::Open(path, stamp, error), nullptr);
-        EXPECT_EQ(error, kFileChangedMessage);
+        EXPECT_EQ(error.code, DbErrc::Changed);
         EXPECT_FALSE(ReadEverything(path, stamp, error));
     }
 
     // Cut after the check: the partial last page never reaches libmdb.
     fs::resize_file(path, checked->size - 1000);
     EXPECT_EQ(MdbFile::Open(path, *checked, error), nullptr);
-    EXPECT_EQ(error, kFileChangedMessage);
+    EXPECT_EQ(error.code, DbErrc::Changed);
 }
 
 }  // namespace

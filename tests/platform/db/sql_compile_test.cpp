@@ -67,9 +67,9 @@ struct AcceptCase {
 class SqlCompileAccepts : public testing::TestWithParam<AcceptCase> {};
 
 TEST_P(SqlCompileAccepts, Compiles) {
-    SqlError error;
+    DbError error;
     const auto query = CompileQuery(GetParam().sql, error);
-    ASSERT_TRUE(query) << error.message;
+    ASSERT_TRUE(query) << ChineseSqlText(error);
     EXPECT_EQ(Describe(*query), GetParam().compiled);
 }
 
@@ -127,11 +127,12 @@ struct RejectCase {
 class SqlCompileRejects : public testing::TestWithParam<RejectCase> {};
 
 TEST_P(SqlCompileRejects, GivesPositionAndMessage) {
-    SqlError error;
+    DbError error;
     const auto query = CompileQuery(GetParam().sql, error);
     ASSERT_FALSE(query);
     EXPECT_EQ(error.position, GetParam().position);
-    EXPECT_EQ(error.message, GetParam().message);
+    EXPECT_EQ(ChineseSqlText(error), GetParam().message);
+    EXPECT_EQ(ChineseText(error), "SQL 语句有误，" + ChineseSqlText(error));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,20 +188,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SqlCompileTest, RefusesNestingDeeperThanAnyRealQuery) {
     const std::string deep =
         "select * from t order by " + std::string(5000, '(') + "id" + std::string(5000, ')');
-    SqlError error;
+    DbError error;
     EXPECT_FALSE(CompileQuery(deep, error));
-    EXPECT_NE(error.message.find("表达式嵌套过深"), std::string::npos) << error.message;
+    EXPECT_NE(ChineseSqlText(error).find("表达式嵌套过深"), std::string::npos)
+        << ChineseSqlText(error);
 
     const std::string fine =
         "select * from t order by " + std::string(100, '(') + "id" + std::string(100, ')');
-    EXPECT_TRUE(CompileQuery(fine, error)) << error.message;
+    EXPECT_TRUE(CompileQuery(fine, error)) << ChineseSqlText(error);
 }
 
 TEST(SqlCompileTest, FailureLeavesNoQueryAndSuccessLeavesErrorAlone) {
-    SqlError error{7, "earlier"};
+    DbError error;
+    error.position = 7;
+    error.text = "earlier";
     ASSERT_TRUE(CompileQuery("select * from t", error));
     EXPECT_EQ(error.position, 7);
-    EXPECT_EQ(error.message, "earlier");
+    EXPECT_EQ(error.text, "earlier");
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ class CountingScanner : public TableScanner {
         return inner_.TableColumns(table);
     }
     bool Scan(std::string_view table, const std::function<void(const Row&)>& visit,
-              std::string& error) override {
+              DbError& error) override {
         ++scans[std::string(table)];
         return inner_.Scan(table, visit, error);
     }
@@ -128,11 +128,11 @@ TEST(SqlMdbTest, ThreePartPaperReadsTheFileOnce) {
     const auto database = Database::Open(path, open_error);
     ASSERT_TRUE(database) << ChineseText(open_error);
     CountingScanner scanner(*database);
-    SqlError error;
+    DbError error;
     const auto query = CompileQuery(Km4Sql(0.25, 0.5, 0.75), error);
-    ASSERT_TRUE(query) << error.message;
+    ASSERT_TRUE(query) << ChineseText(error);
     QueryResult result;
-    ASSERT_TRUE(RunQuery(*query, scanner, result, error)) << error.message;
+    ASSERT_TRUE(RunQuery(*query, scanner, result, error)) << ChineseText(error);
     EXPECT_EQ(result.rows.size(), 50u);
     EXPECT_EQ(scanner.scans, (std::map<std::string, int>{{"shiti", 1}}));
     ASSERT_FALSE(result.columns.empty());

@@ -35,10 +35,11 @@ class MemoryScanner : public TableScanner {
         return found->second.columns;
     }
     bool Scan(std::string_view table, const std::function<void(const Row&)>& visit,
-              std::string& error) override {
+              DbError& error) override {
         ++scans[AsciiLower(table)];
-        if (!fail_with.empty()) {
-            error = fail_with;
+        if (fail_with != DbErrc::None) {
+            error.code = fail_with;
+            error.table = table;
             return false;
         }
         for (const Row& row : tables_.at(AsciiLower(table)).rows) {
@@ -48,7 +49,7 @@ class MemoryScanner : public TableScanner {
     }
 
     std::map<std::string, int> scans;
-    std::string fail_with;
+    DbErrc fail_with = DbErrc::None;
 
   private:
     std::map<std::string, MemoryTable> tables_;
@@ -77,16 +78,16 @@ std::vector<std::int64_t> Ids(const QueryResult& result) {
 }
 
 bool CompileAndRun(const std::string& sql, TableScanner& scanner, QueryResult& result,
-                   SqlError& error) {
+                   DbError& error) {
     const auto query = CompileQuery(sql, error);
-    EXPECT_TRUE(query) << sql << ": " << error.message;
+    EXPECT_TRUE(query) << sql << ": " << ChineseSqlText(error);
     return query && RunQuery(*query, scanner, result, error);
 }
 
 std::vector<std::int64_t> RunIds(const std::string& sql, TableScanner& scanner) {
     QueryResult result;
-    SqlError error;
-    EXPECT_TRUE(CompileAndRun(sql, scanner, result, error)) << sql << ": " << error.message;
+    DbError error;
+    EXPECT_TRUE(CompileAndRun(sql, scanner, result, error)) << sql << ": " << ChineseSqlText(error);
     return Ids(result);
 }
 
@@ -294,12 +295,12 @@ TEST_P(SqlRunFails, GivesPositionAndMessageAndLeavesResult) {
 
     QueryResult result;
     result.rows.push_back(Row{std::int64_t{42}});
-    SqlError error;
+    DbError error;
     const auto query = CompileQuery(GetParam().sql, error);
-    ASSERT_TRUE(query) << error.message;
+    ASSERT_TRUE(query) << ChineseSqlText(error);
     EXPECT_FALSE(RunQuery(*query, scanner, result, error));
     EXPECT_EQ(error.position, GetParam().position);
-    EXPECT_EQ(error.message, GetParam().message);
+    EXPECT_EQ(ChineseSqlText(error), GetParam().message);
     EXPECT_EQ(Ids(result), IdList{42});
 }
 
@@ -341,12 +342,12 @@ TEST(SqlRunTest, EachTableIsScannedOnceAndUnionKeepsWrittenOrder) {
     b.rows = {Row{std::int64_t{100}, std::int64_t{0}, std::int64_t{0}}};
     scanner.Add("b", b);
     QueryResult result;
-    SqlError error;
+    DbError error;
     ASSERT_TRUE(
         CompileAndRun("(select top 1 * from A order by -id) union all (select * from b) union all "
                       "(select * from a where type = 0) union all (select top 0 * from B)",
                       scanner, result, error))
-        << error.message;
+        << ChineseSqlText(error);
     EXPECT_EQ(Ids(result), IdList({4, 100, 1, 4}));
     EXPECT_EQ(scanner.scans, (std::map<std::string, int>{{"a", 1}, {"b", 1}}));
     ASSERT_EQ(result.columns.size(), 3u);
@@ -356,11 +357,13 @@ TEST(SqlRunTest, EachTableIsScannedOnceAndUnionKeepsWrittenOrder) {
 TEST(SqlRunTest, ScanFailureFailsTheQuery) {
     MemoryScanner scanner;
     scanner.Add("shiti", Questions(3));
-    scanner.fail_with = "读取数据页失败";
+    scanner.fail_with = DbErrc::DataDamaged;
     QueryResult result;
-    SqlError error;
+    DbError error;
     EXPECT_FALSE(CompileAndRun("select * from shiti", scanner, result, error));
-    EXPECT_EQ(error.message, "读取数据页失败");
+    EXPECT_EQ(error.code, DbErrc::DataDamaged);
+    EXPECT_EQ(error.table, "shiti");
+    EXPECT_EQ(error.stage, DbStage::Read);
     EXPECT_TRUE(result.rows.empty());
 }
 
@@ -411,15 +414,15 @@ TEST_P(SqlEvaluates, OnOneRow) {
                                          Col("d", ColumnType::DateTime),
                                          Col("f", ColumnType::Double)};
     const Row row = {std::int64_t{3}, Null{}, std::string("2.5"), DateValue{10.5}, 0.25};
-    SqlError error;
+    DbError error;
     const auto query =
         CompileQuery(std::string("select * from t order by ") + GetParam().expr, error);
-    ASSERT_TRUE(query) << error.message;
+    ASSERT_TRUE(query) << ChineseSqlText(error);
     BoundExpr bound;
-    ASSERT_TRUE(bound.Bind(*query->parts[0].order, columns, error)) << error.message;
+    ASSERT_TRUE(bound.Bind(*query->parts[0].order, columns, error)) << ChineseSqlText(error);
     JetRnd rnd;
     SqlNumber number;
-    ASSERT_TRUE(bound.Evaluate(row, rnd, number, error)) << error.message;
+    ASSERT_TRUE(bound.Evaluate(row, rnd, number, error)) << ChineseSqlText(error);
     EXPECT_EQ(number.null, GetParam().null);
     if (!GetParam().null) {
         EXPECT_NEAR(number.value, GetParam().value, 1e-7);
