@@ -19,7 +19,7 @@ void ReadMessage(std::string_view payload) {
     switch (in.MessageKind()) {
         case Kind::Opened: {
             in.U8();
-            in.Text();
+            in.Error();
             in.Text();
             const std::uint32_t count = in.U32();
             for (std::uint32_t i = 0; i < count && in.Ok(); ++i)
@@ -38,8 +38,7 @@ void ReadMessage(std::string_view payload) {
         }
         case Kind::Done:
             in.U8();
-            in.I32();
-            in.Text();
+            in.Error();
             in.Text();
             break;
         case Kind::Attach:

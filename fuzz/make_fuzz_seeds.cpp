@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     namespace wire = mx::db::wire;
     wire::Writer opened(wire::Kind::Opened);
     opened.U8(0);
-    opened.Text("");
+    opened.Error(mx::db::DbError{});
     opened.Text("");
     opened.U32(2);
     opened.Text("config");
@@ -63,8 +63,7 @@ int main(int argc, char** argv) {
     rows.RowCells({2.5, mx::db::Unreadable{}});
     wire::Writer done(wire::Kind::Done);
     done.U8(1);
-    done.I32(0);
-    done.Text("");
+    done.Error(mx::db::DbError{});
     done.Text("");
     ok = ok && WriteText(messages / "answers",
                          opened.Frame() + columns.Frame() + rows.Frame() + done.Frame());
