@@ -579,7 +579,8 @@ struct BankLinter::State {
             case PictureStatus::Found:
                 break;
         }
-        const std::string bytes = PictureHead(lookup.path, 16);
+        const PictureFileFacts facts = ReadPictureFacts(lookup.path, 16);
+        const std::string& bytes = facts.head;
         if (bytes.empty()) {
             Add("shiti", where, "the picture " + Quoted(name) + " is empty or unreadable",
                 "replace it with a JPEG, BMP or GIF picture");
@@ -595,7 +596,7 @@ struct BankLinter::State {
                 "the picture " + Quoted(name) + " starts with the bytes " + start +
                     ", which is not JPEG, BMP, GIF, icon, cursor or 8-/1-bit PCX",
                 "convert it to JPEG, BMP or GIF");
-        } else if (const PictureSizeProblem size = CheckPictureSize(lookup.path);
+        } else if (const PictureSizeProblem size = CheckPictureSize(facts.check);
                    !size.what.empty()) {
             Add("shiti", where, "the picture " + Quoted(name) + " " + size.what, size.fix);
         }

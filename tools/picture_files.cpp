@@ -1,12 +1,10 @@
 #include "picture_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "core/image_format.h"
@@ -77,8 +75,7 @@ PictureLookup FindPicture(const std::filesystem::path& folder, std::string_view 
     return lookup;
 }
 
-PictureSizeProblem CheckPictureSize(const std::filesystem::path& path) {
-    const std::optional<PictureFileCheck> check = CheckPictureFile(path.string());
+PictureSizeProblem CheckPictureSize(const std::optional<PictureFileCheck>& check) {
     if (!check)
         return {};
     switch (check->refusal) {
@@ -102,23 +99,35 @@ PictureSizeProblem CheckPictureSize(const std::filesystem::path& path) {
     return {};
 }
 
-std::string PictureHead(const std::filesystem::path& path, std::size_t size) {
-    std::string head(size, '\0');
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = read(fd, head.data() + done, size - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<std::size_t>(got);
+PictureFileFacts ReadPictureFacts(const std::filesystem::path& path, std::size_t head_size) {
+    // One read takes a question's picture whole, or at least the part where its header
+    // declares the size; the file is read again only for a header further in.
+    constexpr std::size_t kFirstRead = std::size_t{64} << 10;
+    PictureFileFacts facts;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return facts;
+    std::string start(kFirstRead, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(kFirstRead));
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    std::uint64_t size = start.size();
+    const bool whole = size < kFirstRead;
+    if (!whole) {
+        in.clear();
+        const std::streamoff end = in.seekg(0, std::ios::end).tellg();
+        if (end < 0)
+            return facts;
+        size = static_cast<std::uint64_t>(end);
     }
-    close(fd);
-    head.resize(done);
-    return head;
+    facts.head = start.substr(0, head_size);
+    std::istringstream first(std::move(start));
+    facts.check = CheckPictureFile(first, size);
+    if (!whole && facts.check->refusal == PictureRefusal::kNone && !facts.check->declared) {
+        in.clear();
+        if (in.seekg(0))
+            facts.check = CheckPictureFile(in, size);
+    }
+    return facts;
 }
 
 }  // namespace mx::tools

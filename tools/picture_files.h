@@ -2,8 +2,11 @@
 // Finding a question's picture the way the exam program does, and telling whether
 // its bytes are a picture the picture box shows.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/picture_limits.h"
 
 namespace mx::tools {
 
@@ -33,9 +36,15 @@ struct PictureSizeProblem {
     std::string what;  // follows the picture's name: "is 104857600 bytes, ..."
     std::string fix;
 };
-PictureSizeProblem CheckPictureSize(const std::filesystem::path& path);
+PictureSizeProblem CheckPictureSize(const std::optional<PictureFileCheck>& check);
 
-// The file's first `size` bytes (fewer when it is shorter; none when it cannot be read).
-std::string PictureHead(const std::filesystem::path& path, std::size_t size);
+// What check reads of a picture file, from one opening of it (a bank may name tens of
+// thousands): its first `head_size` bytes (fewer when it is shorter; none when it cannot
+// be read), and what its size and header tell (nothing when it cannot be read).
+struct PictureFileFacts {
+    std::string head;
+    std::optional<PictureFileCheck> check;
+};
+PictureFileFacts ReadPictureFacts(const std::filesystem::path& path, std::size_t head_size);
 
 }  // namespace mx::tools

@@ -401,6 +401,23 @@ std::vector<PlantedProblem> PlantedProblems() {
          "shiti id 6: the picture \"huge.bmp\" declares 5000 x 4000 pixels, more than the "
          "program shows (at most 16384 pixels a side and 16777216 pixels in all), so it shows "
          "nothing; fix: scale it down"},
+        {"PictureDeclaresTooWideFarIntoTheFile",
+         [](Bank& b) {
+             // Two 64 KB metadata segments before the frame header, which declares a picture
+             // 20000 pixels wide: the size is found past the first part of the file read.
+             std::string jpeg("\xFF\xD8", 2);
+             for (int i = 0; i < 2; ++i) {
+                 jpeg += std::string("\xFF\xE1\xFF\xFF", 4);
+                 jpeg.append(0xFFFF - 2, '\0');
+             }
+             jpeg += std::string("\xFF\xC0\x00\x11\x08\x00\x64\x4E\x20\x03", 10);
+             jpeg.append(9, '\x01');
+             b.pictures.emplace_back("wide.jpg", jpeg);
+             b.Cell(5, "picture") = std::string("wide.jpg");
+         },
+         "shiti id 6: the picture \"wide.jpg\" declares 20000 x 100 pixels, more than the "
+         "program shows (at most 16384 pixels a side and 16777216 pixels in all), so it shows "
+         "nothing; fix: scale it down"},
         {"TooFewTrueFalse",
          [](Bank& b) { b.shiti.rows.erase(b.shiti.rows.begin(), b.shiti.rows.begin() + 3); },
          "shiti: only 39 true/false questions (type 0), but the profile draws 40; fix: add at "
