@@ -122,7 +122,7 @@ std::string Reader::Text() {
 DbError Reader::Error() {
     DbError error;
     const std::uint8_t code = U8();
-    if (code > static_cast<std::uint8_t>(DbErrc::SqlNotArithmetic))
+    if (code > static_cast<std::uint8_t>(kLastDbErrc))
         ok_ = false;
     error.code = ok_ ? static_cast<DbErrc>(code) : DbErrc::None;
     error.position = I32();
