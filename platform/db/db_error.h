@@ -62,6 +62,8 @@ enum class DbErrc : std::uint8_t {
     SqlNotNumber,      // a value of `column` is not a number
     SqlNotArithmetic,  // `column` cannot take part in arithmetic
 };
+// The last code: a code read from the worker's messages past it is malformed.
+inline constexpr DbErrc kLastDbErrc = DbErrc::SqlNotArithmetic;
 
 // Where the error was met: the framing of its sentence depends on it.
 enum class DbStage : std::uint8_t {
