@@ -79,9 +79,10 @@ bool WriteBank(int rows) {
     }
     const mx::db::WriteTable config =
         mx::test::ConfigTable(std::string("km1"), 45000.0, std::string("模拟考试"));
-    std::string error;
+    mx::db::WriteError error;
     if (!mx::db::WriteJet4File(BankPath(rows), {config, mx::test::ShitiTable(questions)}, &error)) {
-        std::fprintf(stderr, "cannot write the %d-question bank: %s\n", rows, error.c_str());
+        std::fprintf(stderr, "cannot write the %d-question bank: %s\n", rows,
+                     mx::db::WriteErrcName(error.code));
         return false;
     }
     return true;

@@ -10,6 +10,7 @@
 #include "core/ascii_case.h"
 #include "output_file.h"
 #include "progress.h"
+#include "write_error_text.h"
 
 namespace mx::tools {
 namespace {
@@ -194,6 +195,9 @@ int RunBuild(const BuildOptions& options) {
     const auto cannot_write = [&](const std::string& why) {
         return refuse("cannot write " + options.output + ": " + why);
     };
+    const auto write_failed_with = [&](const db::WriteError& why) {
+        return refuse(WriteErrorText(why, options.output));
+    };
 
     // The config table is one row: read whole. The questions are read, checked and
     // written a row at a time, so that a bank of any size is built in little memory.
@@ -232,11 +236,11 @@ int RunBuild(const BuildOptions& options) {
         linter.ConfigRow(ReadRow(row, config.columns));
 
     db::Jet4Writer writer;
-    std::string write_error;
+    db::WriteError write_error;
     if (!writer.Start(options.output,
                       {config, db::WriteTable{kQuestionTable, QuestionColumns(), {}}},
                       write_error)) {
-        return cannot_write(write_error);
+        return write_failed_with(write_error);
     }
     CsvColumns mapping(shiti_path, kQuestionTable, QuestionColumns());
     bool header = true;
@@ -266,11 +270,11 @@ int RunBuild(const BuildOptions& options) {
     Progress progress("building " + fs::path(options.output).filename().string(),
                       shiti_text.utf8.size(), !options.quiet);
     if (!ParseCsvRecords(shiti_text, take, error, &Progress::Callback, &progress))
-        return write_failed ? cannot_write(write_error) : refuse(ErrorText(error));
+        return write_failed ? write_failed_with(write_error) : refuse(ErrorText(error));
     shiti_text = CsvText{};
     linter.Finish();
     if (!writer.Finish(write_error))
-        return cannot_write(write_error);
+        return write_failed_with(write_error);
     progress.Finish();
 
     if (!options.quiet) {
@@ -293,8 +297,9 @@ int RunBuild(const BuildOptions& options) {
         out.Write(options.output + ": " + counts.Summary() + ", " + std::to_string(count) +
                   (count == 1 ? " warning\n" : " warnings\n"));
         // The bank is written, but whoever reads the summary must learn that it is cut.
-        if (!out.Close(write_error))
-            return refuse(write_error);
+        std::string summary_error;
+        if (!out.Close(summary_error))
+            return refuse(summary_error);
     }
     return 0;
 }

@@ -69,8 +69,7 @@ std::size_t PageFile::RowOffset(std::uint32_t pointer) {
     return GetU16(Page(pointer >> 8), kDataPageHeader + 2 * row) & 0x1FFFu;
 }
 
-bool PageFile::WriteOut(std::uint32_t first, const std::vector<std::uint32_t>& open,
-                        std::string& error) {
+bool PageFile::WriteOut(std::uint32_t first, const std::vector<std::uint32_t>& open, int& error) {
     if (fd_ < 0)
         return true;
     for (auto it = held_.lower_bound(first); it != held_.end();) {
@@ -86,7 +85,7 @@ bool PageFile::WriteOut(std::uint32_t first, const std::vector<std::uint32_t>& o
             if (wrote < 0 && errno == EINTR)
                 continue;
             if (wrote <= 0) {
-                error = std::strerror(wrote < 0 ? errno : EIO);
+                error = wrote < 0 ? errno : EIO;
                 return false;
             }
             done += static_cast<std::size_t>(wrote);

@@ -50,8 +50,9 @@ class PageFile {
     // From now on, finished pages may be written to `fd` at their place in the file.
     void SetOutput(int fd) { fd_ = fd; }
     // Writes out and forgets every held page numbered `first` or more, except `open`
-    // ones. False with `error` when a write fails; nothing happens without an output.
-    bool WriteOut(std::uint32_t first, const std::vector<std::uint32_t>& open, std::string& error);
+    // ones. False with the system's `error` number when a write fails; nothing happens
+    // without an output.
+    bool WriteOut(std::uint32_t first, const std::vector<std::uint32_t>& open, int& error);
     // Without an output: the whole file, every page held until now.
     std::string TakeBytes();
 

@@ -53,26 +53,22 @@ std::uint8_t TypeCode(WriteType type) {
     return kTypeLong;
 }
 
-bool CheckName(const std::string& what, const std::string& name, std::string& ucs2,
-               std::string& error) {
+// `error` already names the table (and the column) the name belongs to.
+bool CheckName(const std::string& name, bool of_column, std::string& ucs2, WriteError& error) {
     if (name.empty()) {
-        error = what + " has an empty name";
-        return false;
+        error.code = of_column ? WriteErrc::ColumnNameEmpty : WriteErrc::TableNameEmpty;
+    } else if (!Utf8ToUcs2Le(name, ucs2)) {
+        error.code = of_column ? WriteErrc::ColumnNameNotUtf8 : WriteErrc::TableNameNotUtf8;
+    } else if (ucs2.size() / 2 > kMaxNameChars) {
+        error.code = of_column ? WriteErrc::ColumnNameTooLong : WriteErrc::TableNameTooLong;
+        error.limit = kMaxNameChars;
     }
-    if (!Utf8ToUcs2Le(name, ucs2)) {
-        error = what + " name is not valid UTF-8";
-        return false;
-    }
-    if (ucs2.size() / 2 > kMaxNameChars) {
-        error = what + " '" + name + "': name longer than 64 characters";
-        return false;
-    }
-    return true;
+    return error.code == WriteErrc::None;
 }
 
 // Stores a fixed-width value; false when the value is of the wrong kind or out of range.
 bool PutFixed(const ColumnSpec& column, const WriteValue& value, std::string& row, std::size_t at,
-              std::string& error) {
+              WriteError& error) {
     if (column.type == kTypeDouble || column.type == kTypeDateTime) {
         double number = 0;
         if (const auto* d = std::get_if<double>(&value)) {
@@ -80,11 +76,11 @@ bool PutFixed(const ColumnSpec& column, const WriteValue& value, std::string& ro
         } else if (const auto* i = std::get_if<std::int64_t>(&value)) {
             number = static_cast<double>(*i);
         } else {
-            error = "expects a number, got text";
+            error.code = WriteErrc::ExpectsNumber;
             return false;
         }
         if (!std::isfinite(number)) {
-            error = "cannot store an infinite or NaN number";
+            error.code = WriteErrc::NotFinite;
             return false;
         }
         PutF64(row, at, number);
@@ -92,8 +88,7 @@ bool PutFixed(const ColumnSpec& column, const WriteValue& value, std::string& ro
     }
     const auto* integer = std::get_if<std::int64_t>(&value);
     if (integer == nullptr) {
-        error = std::holds_alternative<double>(value) ? "expects an integer, got a double"
-                                                      : "expects an integer, got text";
+        error.code = WriteErrc::ExpectsInteger;
         return false;
     }
     std::int64_t low = std::numeric_limits<std::int32_t>::min();
@@ -106,8 +101,10 @@ bool PutFixed(const ColumnSpec& column, const WriteValue& value, std::string& ro
         high = std::numeric_limits<std::int16_t>::max();
     }
     if (*integer < low || *integer > high) {
-        error = "value " + std::to_string(*integer) + " out of range " + std::to_string(low) +
-                ".." + std::to_string(high);
+        error.code = WriteErrc::OutOfRange;
+        error.value = *integer;
+        error.low = low;
+        error.high = high;
         return false;
     }
     const auto bits = static_cast<std::uint32_t>(*integer);
@@ -122,27 +119,29 @@ bool PutFixed(const ColumnSpec& column, const WriteValue& value, std::string& ro
 }
 
 bool TextData(const ColumnSpec& column, const WriteValue& value, std::string& data,
-              std::string& error) {
+              WriteError& error) {
     const auto* text = std::get_if<std::string>(&value);
     if (text == nullptr) {
-        error = "expects text, got a number";
+        error.code = WriteErrc::ExpectsText;
         return false;
     }
     if (column.type == kTypeOle) {
-        error = "only NULL is stored in an OLE column";
+        error.code = WriteErrc::OleNotNull;
         return false;
     }
     if (!Utf8ToUcs2Le(*text, data)) {
-        error = "text is not valid UTF-8";
+        error.code = WriteErrc::TextNotUtf8;
         return false;
     }
     if (column.type == kTypeText && data.size() > column.size) {
-        error = "text of " + std::to_string(data.size() / 2) + " characters exceeds the size " +
-                std::to_string(column.size / 2);
+        error.code = WriteErrc::TextTooLong;
+        error.count = static_cast<std::int64_t>(data.size() / 2);
+        error.limit = column.size / 2;
         return false;
     }
     if (column.type == kTypeMemo && data.size() > kMaxMemoBytes) {
-        error = "memo longer than 16 MB";
+        error.code = WriteErrc::MemoTooLong;
+        error.limit = kMaxMemoBytes;
         return false;
     }
     return true;
@@ -160,17 +159,20 @@ std::vector<ColumnDecl> DeclareColumns(const std::vector<WriteColumn>& columns) 
 }
 
 bool MakeTableSpec(const std::string& name, const std::vector<ColumnDecl>& columns, bool system,
-                   TableSpec& def, std::string& error) {
+                   TableSpec& def, WriteError& error) {
     def = TableSpec{};
     def.name = name;
     def.system = system;
+    error = WriteError{};
+    error.table = name;
     std::string ucs2;
-    if (!CheckName("table", name, ucs2, error)) {
+    if (!CheckName(name, false, ucs2, error)) {
         return false;
     }
-    const std::string where = "table '" + name + "'";
     if (columns.empty() || columns.size() > kMaxColumns) {
-        error = where + ": a table needs 1 to 255 columns";
+        error.code = WriteErrc::ColumnCount;
+        error.count = static_cast<std::int64_t>(columns.size());
+        error.limit = kMaxColumns;
         return false;
     }
     std::set<std::string> seen;
@@ -178,19 +180,21 @@ bool MakeTableSpec(const std::string& name, const std::vector<ColumnDecl>& colum
         ColumnSpec column;
         column.name = decl.name;
         column.type = decl.type;
-        if (!CheckName(where + ": column", decl.name, column.ucs2_name, error)) {
+        error.column = decl.name;
+        if (!CheckName(decl.name, true, column.ucs2_name, error)) {
             return false;
         }
         // Access compares names without regard to case.
         if (!seen.insert(AsciiLower(decl.name)).second) {
-            error = where + ": duplicate column '" + decl.name + "'";
+            error.code = WriteErrc::ColumnNameTaken;
             return false;
         }
         column.size = FixedWidth(decl.type);
         column.fixed = column.size != 0;
         if (decl.type == kTypeText) {
             if (decl.text_chars < 1 || decl.text_chars > 255) {
-                error = where + ": text column '" + decl.name + "' needs a size of 1 to 255";
+                error.code = WriteErrc::TextSizeInvalid;
+                error.count = decl.text_chars;
                 return false;
             }
             column.size = static_cast<std::uint16_t>(2 * decl.text_chars);
@@ -203,15 +207,17 @@ bool MakeTableSpec(const std::string& name, const std::vector<ColumnDecl>& colum
         }
         def.columns.push_back(std::move(column));
     }
+    error.column.clear();
     return true;
 }
 
 bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, PageFile& file,
-               RowPacker& lval, std::string& row, std::string& error) {
+               RowPacker& lval, std::string& row, WriteError& error) {
     const std::size_t count = table.columns.size();
     if (values.size() != count) {
-        error = "has " + std::to_string(values.size()) + " values for " + std::to_string(count) +
-                " columns";
+        error.code = WriteErrc::ValueCount;
+        error.count = static_cast<std::int64_t>(values.size());
+        error.limit = static_cast<std::int64_t>(count);
         return false;
     }
     const std::size_t mask_bytes = (count + 7) / 8;
@@ -231,18 +237,17 @@ bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, Pa
             continue;
         }
         mask[i / 8] = static_cast<char>(mask[i / 8] | (1 << (i % 8)));
-        std::string column_error;
         bool ok = true;
         if (column.fixed) {
-            ok = PutFixed(column, value, row, 2 + column.fixed_offset, column_error);
+            ok = PutFixed(column, value, row, 2 + column.fixed_offset, error);
         } else {
             std::string& data = var_data[column.var_index];
-            ok = TextData(column, value, data, column_error);
+            ok = TextData(column, value, data, error);
             is_memo[column.var_index] = column.type == kTypeMemo;
             size += column.type == kTypeMemo ? 12 : data.size();
         }
         if (!ok) {
-            error = "column '" + column.name + "': " + column_error;
+            error.column = column.name;
             return false;
         }
     }
@@ -256,8 +261,9 @@ bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, Pa
         }
     }
     if (size > kMaxDataRow) {
-        error = "row of " + std::to_string(size) + " bytes is too long for a page (at most " +
-                std::to_string(kMaxDataRow) + "); store long texts in memo columns";
+        error.code = WriteErrc::RowTooLong;
+        error.count = static_cast<std::int64_t>(size);
+        error.limit = kMaxDataRow;
         return false;
     }
     if (table.var_count == 0) {
@@ -285,14 +291,15 @@ bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, Pa
 }
 
 bool TableDefinitionPage(const TableSpec& table, std::uint32_t row_count, std::uint32_t usage_map,
-                         std::uint32_t free_map, std::string& page, std::string& error) {
+                         std::uint32_t free_map, std::string& page, WriteError& error) {
     const std::size_t count = table.columns.size();
     std::size_t length = kColumnsAt + kColumnEntry * count + 2;
     for (const ColumnSpec& column : table.columns) {
         length += 2 + column.ucs2_name.size();
     }
     if (length > kPageSize) {
-        error = "table '" + table.name + "': definition too large for one page (shorten names)";
+        error.code = WriteErrc::DefinitionTooLarge;
+        error.table = table.name;
         return false;
     }
     page.assign(kPageSize, '\0');

@@ -57,15 +57,16 @@ std::vector<ColumnDecl> DeclareColumns(const std::vector<WriteColumn>& columns);
 
 // Lays out a table; false with `error` set when a name, a size or the column count is unusable.
 bool MakeTableSpec(const std::string& name, const std::vector<ColumnDecl>& columns, bool system,
-                   TableSpec& def, std::string& error);
+                   TableSpec& def, WriteError& error);
 
 // Encodes one row into `row`; memo data too long for the row goes to `lval`. False with
-// `error` set (naming the column) when a value does not fit its column or the row a page.
+// `error`'s code set (and its column, when one value is at fault) when a value does not fit
+// its column or the row a page; the caller names the table and the row.
 bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, PageFile& file,
-               RowPacker& lval, std::string& row, std::string& error);
+               RowPacker& lval, std::string& row, WriteError& error);
 
 // The table definition page; false when the definition does not fit one page.
 bool TableDefinitionPage(const TableSpec& table, std::uint32_t row_count, std::uint32_t usage_map,
-                         std::uint32_t free_map, std::string& page, std::string& error);
+                         std::uint32_t free_map, std::string& page, WriteError& error);
 
 }  // namespace mx::db::jet4

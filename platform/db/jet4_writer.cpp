@@ -52,11 +52,13 @@ std::vector<WriteValue> CatalogRow(std::uint32_t page, const std::string& name, 
 }
 
 // Every name must be unique without regard to case, as Access requires.
-bool CheckTableNames(const std::vector<WriteTable>& tables, std::string& error) {
+bool CheckTableNames(const std::vector<WriteTable>& tables, WriteError& error) {
     std::set<std::string> seen{"msysobjects"};
     for (const WriteTable& table : tables) {
         if (!seen.insert(AsciiLower(table.name)).second) {
-            error = "duplicate or reserved table name '" + table.name + "'";
+            error = WriteError{};
+            error.code = WriteErrc::TableNameTaken;
+            error.table = table.name;
             return false;
         }
     }
@@ -91,6 +93,7 @@ struct Jet4Writer::State {
     std::string temp;
     int fd = -1;
     bool failed = false;
+    WriteError first_error;
 
     ~State() {
         if (fd >= 0) {
@@ -100,23 +103,39 @@ struct Jet4Writer::State {
         }
     }
 
-    bool Fail(std::string& error, const std::string& why) {
-        error = why;
-        failed = true;
+    // Every later call fails with the first error.
+    bool Fail(WriteError& error) {
+        if (!failed) {
+            first_error = error;
+            failed = true;
+        }
+        error = first_error;
         return false;
+    }
+    bool Fail(WriteError& error, WriteErrc code) {
+        error = WriteError{};
+        error.code = code;
+        return Fail(error);
+    }
+    bool FailWriting(WriteError& error, WriteErrc code, const std::string& path, int system) {
+        error = WriteError{};
+        error.code = code;
+        error.file = path;
+        error.system = system;
+        return Fail(error);
     }
 
     // The header, map and definition pages, and the catalog, which names every table.
-    bool Begin(const std::vector<WriteTable>& tables, std::string& error) {
+    bool Begin(const std::vector<WriteTable>& tables, WriteError& error) {
         if (!CheckTableNames(tables, error))
-            return Fail(error, error);
+            return Fail(error);
         built.resize(tables.size() + 1);
         if (!MakeTableSpec("MSysObjects", CatalogColumns(), true, built[0].def, error))
-            return Fail(error, error);
+            return Fail(error);
         for (std::size_t t = 0; t < tables.size(); ++t) {
             if (!MakeTableSpec(tables[t].name, DeclareColumns(tables[t].columns), false,
                                built[t + 1].def, error)) {
-                return Fail(error, error);
+                return Fail(error);
             }
         }
         file.AddPage(0);
@@ -142,34 +161,36 @@ struct Jet4Writer::State {
         return true;
     }
 
-    bool AddRow(std::size_t table, const std::vector<WriteValue>& values, std::string& error) {
+    bool AddRow(std::size_t table, const std::vector<WriteValue>& values, WriteError& error) {
         if (failed)
-            return Fail(error, "an earlier row failed");
+            return Fail(error);
         Built& target_table = built.at(table);
+        error = WriteError{};
         if (!EncodeRow(target_table.def, values, file, *lval, row, error)) {
-            return Fail(error, "table '" + target_table.def.name + "', row " +
-                                   std::to_string(target_table.row_count + 1) + ": " + error);
+            error.table = target_table.def.name;
+            error.row = static_cast<std::int64_t>(target_table.row_count) + 1;
+            return Fail(error);
         }
         data[table]->Add(row);
         ++target_table.row_count;
         if (file.Count() > kMaxPages)
-            return Fail(error, "database larger than 2 GB");
+            return Fail(error, WriteErrc::FileTooLarge);
         if (file.Held() > kHeldPages) {
             // Only the pages rows still go to can change, besides the pinned ones.
             std::vector<std::uint32_t> open{lval->current()};
             for (const auto& packer : data)
                 open.push_back(packer->current());
-            std::string why;
-            if (!file.WriteOut(pinned, open, why))
-                return Fail(error, "cannot write " + temp + ": " + why);
+            int system = 0;
+            if (!file.WriteOut(pinned, open, system))
+                return FailWriting(error, WriteErrc::CannotWrite, temp, system);
         }
         return true;
     }
 
     // Usage maps, definition pages and the header, once every row is in.
-    bool End(std::string& error) {
+    bool End(WriteError& error) {
         if (failed)
-            return Fail(error, "an earlier row failed");
+            return Fail(error);
         // Each table owns a usage map and a free-space map; the latter stays empty since
         // readers only need it to exist.
         RowPacker maps(file, 0, kMapsPage);
@@ -179,11 +200,11 @@ struct Jet4Writer::State {
             const std::uint32_t usage = maps.Add(UsageMapRow(file, data[t]->pages()));
             const std::uint32_t free = maps.Add(UsageMapRow(file, {}));
             if (!TableDefinitionPage(table.def, table.row_count, usage, free, page, error))
-                return Fail(error, error);
+                return Fail(error);
             file.Page(table.definition_page) = page;
         }
         if (file.Count() > kMaxPages)
-            return Fail(error, "database larger than 2 GB");
+            return Fail(error, WriteErrc::FileTooLarge);
         WriteHeaderPage(file.Page(0));
         return true;
     }
@@ -193,30 +214,30 @@ Jet4Writer::Jet4Writer() : state_(std::make_unique<State>()) {}
 Jet4Writer::~Jet4Writer() = default;
 
 bool Jet4Writer::Start(const std::string& path, const std::vector<WriteTable>& tables,
-                       std::string& error) {
+                       WriteError& error) {
     State& s = *state_;
     s.target = path;
     s.temp = TempNameBeside(std::filesystem::path(path));
     s.fd = open(s.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (s.fd < 0)
-        return s.Fail(error, "cannot write " + s.temp + ": " + std::strerror(errno));
+        return s.FailWriting(error, WriteErrc::CannotWrite, s.temp, errno);
     s.file.SetOutput(s.fd);
     return s.Begin(tables, error);
 }
 
-bool Jet4Writer::AddRow(std::size_t table, const std::vector<WriteValue>& row, std::string& error) {
+bool Jet4Writer::AddRow(std::size_t table, const std::vector<WriteValue>& row, WriteError& error) {
     return state_->AddRow(table + 1, row, error);
 }
 
-bool Jet4Writer::Finish(std::string& error) {
+bool Jet4Writer::Finish(WriteError& error) {
     State& s = *state_;
     if (s.fd < 0)
-        return s.Fail(error, "the writer was not started");
-    std::string why;
+        return s.failed ? s.Fail(error) : s.Fail(error, WriteErrc::NotStarted);
     if (!s.End(error))
         return false;
-    if (!s.file.WriteOut(0, {}, why))
-        return s.Fail(error, "cannot write " + s.temp + ": " + why);
+    int system = 0;
+    if (!s.file.WriteOut(0, {}, system))
+        return s.FailWriting(error, WriteErrc::CannotWrite, s.temp, system);
     // The data must be on the disk before the name points at it.
     const bool synced = fsync(s.fd) == 0;
     const int sync_error = errno;
@@ -226,21 +247,21 @@ bool Jet4Writer::Finish(std::string& error) {
     std::error_code ignored;
     if (!synced || !closed) {
         std::filesystem::remove(s.temp, ignored);
-        return s.Fail(error, "cannot write " + s.temp + ": " +
-                                 std::strerror(!synced ? sync_error : close_error));
+        return s.FailWriting(error, WriteErrc::CannotWrite, s.temp,
+                             !synced ? sync_error : close_error);
     }
     std::error_code renamed;
     std::filesystem::rename(s.temp, s.target, renamed);
     if (renamed) {
         std::filesystem::remove(s.temp, ignored);
-        return s.Fail(error, "cannot replace " + s.target + ": " + renamed.message());
+        return s.FailWriting(error, WriteErrc::CannotReplace, s.target, renamed.value());
     }
     return true;
 }
 
-std::string Jet4FileBytes(const std::vector<WriteTable>& tables, std::string* error) {
+std::string Jet4FileBytes(const std::vector<WriteTable>& tables, WriteError* error) {
     Jet4Writer::State state;
-    std::string message;
+    WriteError message;
     if (!state.Begin(tables, message) || !state.End(message)) {
         if (error != nullptr)
             *error = message;
@@ -250,9 +271,9 @@ std::string Jet4FileBytes(const std::vector<WriteTable>& tables, std::string* er
 }
 
 bool WriteJet4File(const std::string& path, const std::vector<WriteTable>& tables,
-                   std::string* error) {
+                   WriteError* error) {
     Jet4Writer writer;
-    std::string message;
+    WriteError message;
     if (writer.Start(path, tables, message) && writer.Finish(message))
         return true;
     if (error != nullptr)

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "db/write_error.h"
+
 namespace mx::db {
 
 enum class WriteType { Byte, Int, Long, Double, DateTime, Text, Memo };
@@ -33,10 +35,10 @@ struct WriteTable {
 
 // The whole file as bytes; `error` (if given) says why it failed (a value that does
 // not fit its column, a row too long for a page, ...). Empty result on failure.
-std::string Jet4FileBytes(const std::vector<WriteTable>& tables, std::string* error = nullptr);
+std::string Jet4FileBytes(const std::vector<WriteTable>& tables, WriteError* error = nullptr);
 // Writes to a temporary file beside `path` and renames it, so a failure leaves nothing.
 bool WriteJet4File(const std::string& path, const std::vector<WriteTable>& tables,
-                   std::string* error = nullptr);
+                   WriteError* error = nullptr);
 
 // The same, a row at a time: pages go to the file as they fill, so that a bank of any
 // size is written in little memory. Start with the tables (their rows, if any, are
@@ -49,10 +51,10 @@ class Jet4Writer {
     Jet4Writer(const Jet4Writer&) = delete;
     Jet4Writer& operator=(const Jet4Writer&) = delete;
 
-    bool Start(const std::string& path, const std::vector<WriteTable>& tables, std::string& error);
+    bool Start(const std::string& path, const std::vector<WriteTable>& tables, WriteError& error);
     // A row of the `table`-th table given to Start.
-    bool AddRow(std::size_t table, const std::vector<WriteValue>& row, std::string& error);
-    bool Finish(std::string& error);
+    bool AddRow(std::size_t table, const std::vector<WriteValue>& row, WriteError& error);
+    bool Finish(WriteError& error);
 
     struct State;
 

@@ -349,7 +349,9 @@ TEST(BuildOutput, WriteErrorsAreErrors) {
         mx::test::ShellQuote(temp.path().string()) + " -q -o " +
         mx::test::ShellQuote(temp / "limited.mdb") + " 2>&1");
     EXPECT_TRUE(WIFEXITED(limited.status) && WEXITSTATUS(limited.status) == 2) << limited.out;
-    EXPECT_NE(limited.out.find("File too large"), std::string::npos) << limited.out;
+    // One sentence about the file the user named, not about the writer's temporary file.
+    EXPECT_EQ(limited.out,
+              "mockexam-bank build: cannot write " + temp / "limited.mdb" + ": File too large\n");
     for (const auto& entry : fs::directory_iterator(temp.path()))
         EXPECT_FALSE(entry.path().filename().string().starts_with("limited")) << entry.path();
 }

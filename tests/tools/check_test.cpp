@@ -79,8 +79,9 @@ struct Bank {
             tables.push_back(config);
         if (with_shiti)
             tables.push_back(shiti);
-        std::string error;
-        ASSERT_TRUE(db::WriteJet4File((dir / "data.mdb").string(), tables, &error)) << error;
+        db::WriteError error;
+        ASSERT_TRUE(db::WriteJet4File((dir / "data.mdb").string(), tables, &error))
+            << db::WriteErrcName(error.code);
         for (const auto& [name, bytes] : pictures)
             WriteFile(dir / "picture" / name, bytes);
         for (const auto& [name, size] : stretched)

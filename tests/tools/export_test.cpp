@@ -110,8 +110,9 @@ TEST(ExportTable, EveryKindOfValueInItsTextForm) {
                           std::string(""), std::monostate{}});
     table.rows.push_back({std::int64_t{0}, std::int64_t{0}, std::int64_t{0}, 0.0000012,
                           std::monostate{}, std::string("中文"), std::string("  ")});
-    std::string error;
-    ASSERT_TRUE(db::WriteJet4File(temp / "misc.mdb", {table}, &error)) << error;
+    db::WriteError error;
+    ASSERT_TRUE(db::WriteJet4File(temp / "misc.mdb", {table}, &error))
+        << db::WriteErrcName(error.code);
 
     const ToolRun run = RunBankTool({"export", temp / "misc.mdb", "misc"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -155,8 +156,9 @@ TEST(ExportTable, TableNamedWithAReservedWord) {
     for (const std::string name : {"select", "from"}) {
         SCOPED_TRACE(name);
         db::WriteTable table{name, {{"x", db::WriteType::Long}}, {{std::int64_t{7}}}};
-        std::string error;
-        ASSERT_TRUE(db::WriteJet4File(temp / "reserved.mdb", {table}, &error)) << error;
+        db::WriteError error;
+        ASSERT_TRUE(db::WriteJet4File(temp / "reserved.mdb", {table}, &error))
+            << db::WriteErrcName(error.code);
         const ToolRun run = RunBankTool({"export", temp / "reserved.mdb", name});
         EXPECT_EQ(run.exit_code, 0) << run.err;
         EXPECT_EQ(run.out, "x\r\n7\r\n");

@@ -19,8 +19,8 @@ void WriteTextTypeBank(const std::string& path) {
         "shiti", {{"id", db::WriteType::Long, 255}, {"type", db::WriteType::Text, 10}}, {}};
     for (int id = 1; id <= 5; ++id)
         shiti.rows.push_back({std::int64_t{id}, std::string(id == 3 ? "x" : "0")});
-    std::string error;
-    ASSERT_TRUE(db::WriteJet4File(path, {config, shiti}, &error)) << error;
+    db::WriteError error;
+    ASSERT_TRUE(db::WriteJet4File(path, {config, shiti}, &error)) << db::WriteErrcName(error.code);
 }
 
 TEST(QueryError, PaperQueryFailureInOneLanguageEach) {

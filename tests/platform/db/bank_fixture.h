@@ -48,9 +48,10 @@ inline std::string MakeTempDir() {
 inline std::string WriteTempBank(const std::vector<db::WriteTable>& tables,
                                  const std::string& file_name = "data.mdb") {
     const std::string path = (std::filesystem::path(MakeTempDir()) / file_name).string();
-    std::string error;
+    db::WriteError error;
     if (!db::WriteJet4File(path, tables, &error)) {
-        ADD_FAILURE() << "writing " << path << " failed: " << error;
+        ADD_FAILURE() << "writing " << path << " failed: " << db::WriteErrcName(error.code)
+                      << " in " << error.table;
     }
     return path;
 }

@@ -2,6 +2,7 @@
 // and its file handling: nothing is written on failure, an existing file is replaced whole.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -50,7 +51,8 @@ WriteTable WideRow(int last_chars) {
 struct BadInput {
     std::string label;
     std::vector<WriteTable> tables;
-    std::string message_part;
+    db::WriteErrc code;
+    std::string column;  // the column named, "" when none
 };
 
 std::vector<BadInput> BadInputs() {
@@ -61,70 +63,116 @@ std::vector<BadInput> BadInputs() {
     return {
         {"byte above 255",
          {OneColumn({"v", WriteType::Byte}, {std::int64_t{256}})},
-         "out of range"},
-        {"negative byte", {OneColumn({"v", WriteType::Byte}, {std::int64_t{-1}})}, "out of range"},
-        {"int overflow", {OneColumn({"v", WriteType::Int}, {std::int64_t{32768}})}, "out of range"},
+         db::WriteErrc::OutOfRange,
+         "v"},
+        {"negative byte",
+         {OneColumn({"v", WriteType::Byte}, {std::int64_t{-1}})},
+         db::WriteErrc::OutOfRange,
+         "v"},
+        {"int overflow",
+         {OneColumn({"v", WriteType::Int}, {std::int64_t{32768}})},
+         db::WriteErrc::OutOfRange,
+         "v"},
         {"long overflow",
          {OneColumn({"v", WriteType::Long}, {std::int64_t{2147483648}})},
-         "out of range"},
-        {"double for long", {OneColumn({"v", WriteType::Long}, {1.5})}, "expects an integer"},
+         db::WriteErrc::OutOfRange,
+         "v"},
+        {"double for long",
+         {OneColumn({"v", WriteType::Long}, {1.5})},
+         db::WriteErrc::ExpectsInteger,
+         "v"},
         {"text for long",
          {OneColumn({"v", WriteType::Long}, {std::string("1")})},
-         "expects an integer"},
+         db::WriteErrc::ExpectsInteger,
+         "v"},
         {"text for date",
          {OneColumn({"v", WriteType::DateTime}, {std::string("x")})},
-         "expects a number"},
+         db::WriteErrc::ExpectsNumber,
+         "v"},
         {"number for text",
          {OneColumn({"v", WriteType::Text, 5}, {std::int64_t{1}})},
-         "expects text"},
-        {"NaN double", {OneColumn({"v", WriteType::Double}, {std::nan("")})}, "NaN"},
+         db::WriteErrc::ExpectsText,
+         "v"},
+        {"NaN double",
+         {OneColumn({"v", WriteType::Double}, {std::nan("")})},
+         db::WriteErrc::NotFinite,
+         "v"},
         {"text over its size",
          {OneColumn({"v", WriteType::Text, 3}, {std::string("四个汉字")})},
-         "exceeds the size 3"},
+         db::WriteErrc::TextTooLong,
+         "v"},
         {"surrogate pair counts twice",
          {OneColumn({"v", WriteType::Text, 2}, {std::string("a😀")})},
-         "exceeds the size 2"},
-        {"invalid UTF-8", {OneColumn({"v", WriteType::Memo}, {std::string("\xFF")})}, "UTF-8"},
-        {"row too long for a page", {WideRow(234)}, "too long for a page"},
+         db::WriteErrc::TextTooLong,
+         "v"},
+        {"invalid UTF-8",
+         {OneColumn({"v", WriteType::Memo}, {std::string("\xFF")})},
+         db::WriteErrc::TextNotUtf8,
+         "v"},
+        {"row too long for a page", {WideRow(234)}, db::WriteErrc::RowTooLong, ""},
         {"too few values",
          {WriteTable{"t", TextColumns(2, 5), {{std::string("a")}}}},
-         "1 values for 2"},
-        {"text size 0", {OneColumn({"v", WriteType::Text, 0}, {})}, "size of 1 to 255"},
-        {"text size 256", {OneColumn({"v", WriteType::Text, 256}, {})}, "size of 1 to 255"},
-        {"no columns", {WriteTable{"t", {}, {}}}, "1 to 255 columns"},
-        {"256 columns", {WriteTable{"t", too_many, {}}}, "1 to 255 columns"},
-        {"empty table name", {WriteTable{"", {{"a"}}, {}}}, "empty name"},
-        {"empty column name", {WriteTable{"t", {{""}}, {}}}, "empty name"},
-        {"long table name", {WriteTable{std::string(65, 'n'), {{"a"}}, {}}}, "longer than 64"},
-        {"duplicate column", {WriteTable{"t", {{"Id"}, {"ID"}}, {}}}, "duplicate column"},
+         db::WriteErrc::ValueCount,
+         ""},
+        {"text size 0",
+         {OneColumn({"v", WriteType::Text, 0}, {})},
+         db::WriteErrc::TextSizeInvalid,
+         "v"},
+        {"text size 256",
+         {OneColumn({"v", WriteType::Text, 256}, {})},
+         db::WriteErrc::TextSizeInvalid,
+         "v"},
+        {"no columns", {WriteTable{"t", {}, {}}}, db::WriteErrc::ColumnCount, ""},
+        {"256 columns", {WriteTable{"t", too_many, {}}}, db::WriteErrc::ColumnCount, ""},
+        {"empty table name", {WriteTable{"", {{"a"}}, {}}}, db::WriteErrc::TableNameEmpty, ""},
+        {"empty column name", {WriteTable{"t", {{""}}, {}}}, db::WriteErrc::ColumnNameEmpty, ""},
+        {"long table name",
+         {WriteTable{std::string(65, 'n'), {{"a"}}, {}}},
+         db::WriteErrc::TableNameTooLong,
+         ""},
+        {"duplicate column",
+         {WriteTable{"t", {{"Id"}, {"ID"}}, {}}},
+         db::WriteErrc::ColumnNameTaken,
+         "ID"},
         {"duplicate table",
          {WriteTable{"shiti", {{"a"}}, {}}, WriteTable{"SHITI", {{"a"}}, {}}},
-         "duplicate or reserved"},
-        {"catalog name", {WriteTable{"msysobjects", {{"a"}}, {}}}, "duplicate or reserved"},
+         db::WriteErrc::TableNameTaken,
+         ""},
+        {"catalog name",
+         {WriteTable{"msysobjects", {{"a"}}, {}}},
+         db::WriteErrc::TableNameTaken,
+         ""},
     };
 }
 
 TEST(Jet4WriterErrors, BadInputIsRefusedAndNothingIsWritten) {
     for (const BadInput& bad : BadInputs()) {
         SCOPED_TRACE(bad.label);
-        std::string error;
+        db::WriteError error;
         EXPECT_EQ(db::Jet4FileBytes(bad.tables, &error), "");
-        EXPECT_NE(error.find(bad.message_part), std::string::npos) << error;
+        EXPECT_EQ(db::WriteErrcName(error.code), db::WriteErrcName(bad.code));
+        EXPECT_EQ(error.column, bad.column);
         const std::string dir = MakeTempDir();
-        error.clear();
+        error = {};
         EXPECT_FALSE(db::WriteJet4File(dir + "/data.mdb", bad.tables, &error));
-        EXPECT_NE(error.find(bad.message_part), std::string::npos) << error;
+        EXPECT_EQ(db::WriteErrcName(error.code), db::WriteErrcName(bad.code));
         EXPECT_TRUE(std::filesystem::is_empty(dir));
     }
 }
 
-TEST(Jet4WriterErrors, MessageNamesTableRowAndColumn) {
+TEST(Jet4WriterErrors, ErrorNamesTableRowColumnAndRange) {
     WriteTable table{"shiti", {{"id"}, {"type", WriteType::Int}}, {}};
     table.rows.push_back({std::int64_t{1}, std::int64_t{0}});
     table.rows.push_back({std::int64_t{2}, std::int64_t{99999}});
-    std::string error;
+    db::WriteError error;
     EXPECT_EQ(db::Jet4FileBytes({table}, &error), "");
-    EXPECT_EQ(error, "table 'shiti', row 2: column 'type': value 99999 out of range -32768..32767");
+    EXPECT_EQ(error.code, db::WriteErrc::OutOfRange);
+    EXPECT_EQ(error.table, "shiti");
+    EXPECT_EQ(error.row, 2);
+    EXPECT_EQ(error.column, "type");
+    EXPECT_EQ(error.value, 99999);
+    EXPECT_EQ(error.low, -32768);
+    EXPECT_EQ(error.high, 32767);
 }
 
 TEST(Jet4WriterErrors, WidestRowThatFitsIsWritten) {
@@ -155,8 +203,8 @@ TEST(Jet4WriterFile, ReplacesAnExistingFileAndLeavesNoTemporary) {
     const std::string path = dir + "/data.mdb";
     std::ofstream(path) << "old contents";
     const std::vector<WriteTable> tables = {ConfigTable("km1", 0.0, "新")};
-    std::string error;
-    ASSERT_TRUE(db::WriteJet4File(path, tables, &error)) << error;
+    db::WriteError error;
+    ASSERT_TRUE(db::WriteJet4File(path, tables, &error)) << db::WriteErrcName(error.code);
     EXPECT_TRUE(ReadFile(path) == db::Jet4FileBytes(tables));
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -169,7 +217,7 @@ TEST(Jet4WriterFile, FailureLeavesAnExistingFileUntouched) {
     const std::string dir = MakeTempDir();
     const std::string path = dir + "/data.mdb";
     std::ofstream(path) << "old contents";
-    std::string error;
+    db::WriteError error;
     EXPECT_FALSE(
         db::WriteJet4File(path, {OneColumn({"v", WriteType::Byte}, {std::int64_t{300}})}, &error));
     EXPECT_EQ(ReadFile(path), "old contents");
@@ -178,11 +226,29 @@ TEST(Jet4WriterFile, FailureLeavesAnExistingFileUntouched) {
               1);
 }
 
-TEST(Jet4WriterFile, MissingFolderFails) {
-    std::string error;
+TEST(Jet4WriterFile, MissingFolderFailsWithTheSystemsReason) {
+    db::WriteError error;
     EXPECT_FALSE(db::WriteJet4File(MakeTempDir() + "/no/such/data.mdb",
                                    {ConfigTable("km1", 0.0, "x")}, &error));
-    EXPECT_NE(error, "");
+    EXPECT_EQ(error.code, db::WriteErrc::CannotWrite);
+    EXPECT_EQ(error.system, ENOENT);
+    EXPECT_NE(error.file.find("/no/such/data.mdb"), std::string::npos) << error.file;
+}
+
+// A failed row fails every later call with the same error, so the caller can report the
+// first cause wherever it notices.
+TEST(Jet4WriterFile, LaterCallsRepeatTheFirstError) {
+    const std::string path = MakeTempDir() + "/data.mdb";
+    db::Jet4Writer writer;
+    db::WriteError error;
+    ASSERT_TRUE(writer.Start(path, {WriteTable{"t", {{"v", WriteType::Byte}}, {}}}, error));
+    EXPECT_FALSE(writer.AddRow(0, {std::int64_t{300}}, error));
+    EXPECT_FALSE(writer.AddRow(0, {std::int64_t{1}}, error));
+    EXPECT_EQ(error.code, db::WriteErrc::OutOfRange);
+    EXPECT_EQ(error.row, 1);
+    EXPECT_FALSE(writer.Finish(error));
+    EXPECT_EQ(error.code, db::WriteErrc::OutOfRange);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(Jet4WriterFile, HeaderPageCarriesMagicVersionAndMaskedBlock) {
