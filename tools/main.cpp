@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,44 @@ namespace {
 using mx::tools::Fill;
 using mx::tools::Translate;
 
+// The columns `text` takes on a terminal: a character of three UTF-8 bytes, as Chinese
+// ones are, takes two.
+std::size_t DisplayWidth(std::string_view text) {
+    std::size_t width = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            width += (byte & 0xF0) == 0xE0 ? 2 : 1;
+    }
+    return width;
+}
+
+// CLI11 pads an option's name to the description column by bytes, which leaves a translated
+// "TEXT REQUIRED" short of the column: this pads by the columns the name takes.
+class HelpFormatter : public CLI::Formatter {
+  public:
+    std::string make_option(const CLI::Option* option, bool is_positional) const override {
+        std::string line =
+            "  " + make_option_name(option, is_positional) + make_option_opts(option);
+        const std::string description = make_option_desc(option);
+        if (description.empty())
+            return line + "\n";
+        const std::size_t column = get_column_width();
+        const std::size_t used = DisplayWidth(line);
+        const std::string indent(column, ' ');
+        line += used >= column ? "\n" + indent : std::string(column - used, ' ');
+        for (const char c : description) {
+            line += c;
+            if (c == '\n')
+                line += indent;
+        }
+        return line + "\n";
+    }
+};
+
 // The words CLI11 puts into --help itself.
 void TranslateHelpLabels(CLI::App& app) {
+    app.formatter(std::make_shared<HelpFormatter>());
     const auto& formatter = app.get_formatter();
     formatter->label("Usage", Translate("Usage"));
     formatter->label("OPTIONS", Translate("OPTIONS"));
@@ -38,6 +75,13 @@ void TranslateHelpLabels(CLI::App& app) {
     app.option_defaults()->group(Translate("Options"));
     app.group(Translate("Subcommands"));
     app.set_help_flag("-h,--help", Translate("Print this help message and exit"));
+}
+
+// A command's own --help flag is made before it takes the translated group name.
+CLI::App* AddCommand(CLI::App& app, const char* name, const char* description) {
+    CLI::App* command = app.add_subcommand(name, description);
+    command->get_help_ptr()->group(Translate("Options"));
+    return command;
 }
 
 // The text after the last ": " of `text` (all of it when there is none).
@@ -108,8 +152,8 @@ int main(int argc, char** argv) {
                          Translate("Print the version and exit"));
 
     mx::tools::BuildOptions build;
-    CLI::App* build_command = app.add_subcommand(
-        "build",
+    CLI::App* build_command = AddCommand(
+        app, "build",
         Translate("Build a bank from DIR/config.csv, DIR/shiti.csv (and check DIR/picture/)."));
     build_command
         ->add_option("DIR", build.directory, Translate("Folder with config.csv and shiti.csv"))
@@ -129,8 +173,8 @@ int main(int argc, char** argv) {
         Translate("Replace the output file even when it is not an Access database"));
 
     std::string export_file, export_table, export_directory;
-    CLI::App* export_command = app.add_subcommand(
-        "export",
+    CLI::App* export_command = AddCommand(
+        app, "export",
         Translate("Print TABLE as CSV, or write the bank's config.csv and shiti.csv to -o DIR. "
                   "The CSV is UTF-8; OLE and binary fields are written as hexadecimal digits, "
                   "two a byte (like mdb-export -b hex)."));
@@ -140,15 +184,17 @@ int main(int argc, char** argv) {
                                Translate("Write the CSV files into this folder"));
 
     std::string check_file, check_pictures;
-    CLI::App* check_command = app.add_subcommand(
-        "check", Translate("List every problem of a bank, one a line; exit 1 when there is any."));
+    CLI::App* check_command = AddCommand(
+        app, "check",
+        Translate("List every problem of a bank, one a line; exit 1 when there is any."));
     check_command->add_option("FILE", check_file, Translate("The bank (data.mdb)"))->required();
     check_command->add_option("--pictures", check_pictures,
                               Translate("Picture folder (default: picture/ beside the bank)"));
 
     std::string paper_file, paper_seeds;
-    CLI::App* paper_command = app.add_subcommand(
-        "paper", Translate("Print the paper query for the bank's profile and the paper it draws."));
+    CLI::App* paper_command = AddCommand(
+        app, "paper",
+        Translate("Print the paper query for the bank's profile and the paper it draws."));
     paper_command->add_option("FILE", paper_file, Translate("The bank (data.mdb)"))->required();
     paper_command->add_option(
         "--seeds", paper_seeds,
