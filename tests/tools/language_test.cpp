@@ -112,6 +112,7 @@ struct LanguageRun {
     const char* name;
     std::vector<std::string> args;
     int exit_code;
+    const char* english;  // in the output under LANG=C: the run says what it is meant to
 };
 
 // A bank with a finding of every kind that takes values: an unknown CSV column, answers and
@@ -143,28 +144,50 @@ void WriteFaultyBankFolder(const std::filesystem::path& folder) {
 }
 
 const LanguageRun kLanguageRuns[] = {
-    {"BuildMalformedCsv", {"build", "{dir}/malformed", "-o", "{dir}/malformed.mdb"}, 2},
-    {"BuildWithWarnings", {"build", "{dir}/faulty", "-o", "{dir}/faulty/data.mdb"}, 0},
-    {"BuildOverNoBank", {"build", "{dir}/faulty", "-o", "{dir}/faulty/config.csv"}, 2},
-    {"BuildIntoNoFolder", {"build", "{dir}/faulty", "-o", "{dir}/none/data.mdb"}, 2},
-    {"CheckFindings", {"check", "{dir}/faulty/data.mdb"}, 1},
-    {"CheckNoBank", {"check", "{dir}/faulty/config.csv"}, 2},
-    {"ExportUsage", {"export", "{dir}/faulty/data.mdb"}, 2},
-    {"ExportNoSuchTable", {"export", "{dir}/faulty/data.mdb", "nosuch"}, 2},
-    {"PaperBadSeeds", {"paper", "{dir}/faulty/data.mdb", "--seeds", "1,x"}, 2},
-    {"PaperNoProfile", {"paper", "{dir}/noprofile/data.mdb"}, 2},
-    {"NoCommand", {}, 2},
-    {"UnknownCommand", {"biuld"}, 2},
-    {"UnknownOption", {"build", "--bogus", "{dir}/faulty", "-o", "{dir}/x.mdb"}, 2},
-    {"ExtraArgument", {"check", "{dir}/faulty/data.mdb", "more"}, 2},
-    {"RequiredOptionMissing", {"build", "{dir}/faulty"}, 2},
-    {"RequiredArgumentMissing", {"check"}, 2},
-    {"OptionWithoutValue", {"paper", "{dir}/faulty/data.mdb", "--seeds"}, 2},
-    {"Help", {"--help"}, 0},
-    {"BuildHelp", {"build", "--help"}, 0},
-    {"ExportHelp", {"export", "--help"}, 0},
-    {"CheckHelp", {"check", "--help"}, 0},
-    {"PaperHelp", {"paper", "--help"}, 0},
+    {"BuildMalformedCsv",
+     {"build", "{dir}/malformed", "-o", "{dir}/malformed.mdb"},
+     2,
+     "malformed CSV"},
+    {"BuildWithWarnings",
+     {"build", "{dir}/faulty", "-o", "{dir}/faulty/data.mdb"},
+     0,
+     "13 warnings"},
+    {"BuildLargeShowsProgress",
+     {"build", "{dir}/large", "-o", "{dir}/large/data.mdb"},
+     0,
+     "building data.mdb: 100%"},
+    {"BuildOverNoBank",
+     {"build", "{dir}/faulty", "-o", "{dir}/faulty/config.csv"},
+     2,
+     "not an Access database"},
+    {"BuildIntoNoFolder",
+     {"build", "{dir}/faulty", "-o", "{dir}/none/data.mdb"},
+     2,
+     "does not exist"},
+    {"CheckFindings", {"check", "{dir}/faulty/data.mdb"}, 1, "note: shiti id 6:"},
+    {"CheckNoBank", {"check", "{dir}/faulty/config.csv"}, 2, "not a question bank"},
+    {"ExportUsage", {"export", "{dir}/faulty/data.mdb"}, 2, "name a TABLE"},
+    {"ExportNoSuchTable", {"export", "{dir}/faulty/data.mdb", "nosuch"}, 2, "has no table"},
+    {"PaperBadSeeds", {"paper", "{dir}/faulty/data.mdb", "--seeds", "1,x"}, 2, "--seeds wants"},
+    {"PaperNoProfile", {"paper", "{dir}/noprofile/data.mdb"}, 2, "selects no exam profile"},
+    {"NoCommand", {}, 2, "name a command"},
+    {"UnknownCommand", {"biuld"}, 2, "did you mean \"build\""},
+    {"UnknownOption",
+     {"build", "--bogus", "{dir}/faulty", "-o", "{dir}/x.mdb"},
+     2,
+     "unexpected argument: --bogus"},
+    {"ExtraArgument", {"check", "{dir}/faulty/data.mdb", "more"}, 2, "unexpected argument: more"},
+    {"RequiredOptionMissing", {"build", "{dir}/faulty"}, 2, "--output is required"},
+    {"RequiredArgumentMissing", {"check"}, 2, "FILE is required"},
+    {"OptionWithoutValue",
+     {"paper", "{dir}/faulty/data.mdb", "--seeds"},
+     2,
+     "--seeds needs a value"},
+    {"Help", {"--help"}, 0, "Subcommands:"},
+    {"BuildHelp", {"build", "--help"}, 0, "TEXT REQUIRED"},
+    {"ExportHelp", {"export", "--help"}, 0, "Positionals:"},
+    {"CheckHelp", {"check", "--help"}, 0, "Options:"},
+    {"PaperHelp", {"paper", "--help"}, 0, "Usage:"},
 };
 
 // Every line of every run in one language: no Chinese under LANG=C (these runs echo none of
@@ -179,6 +202,17 @@ TEST(ToolLanguage, EveryMessageInOneLanguage) {
     WriteFaultyBankFolder(temp.path() / "faulty");
     WriteFile(temp.path() / "noprofile" / "config.csv", ConfigCsv("km9"));
     WriteFile(temp.path() / "noprofile" / "shiti.csv", QuestionsCsv(1, 1, 1));
+    // More than the 8 MB from which a log shows progress: a few very long questions.
+    WriteFile(temp.path() / "large" / "config.csv", ConfigCsv("km4"));
+    QuestionLine long_question = GoodQuestion(1, 0);
+    for (int i = 0; i < 400000; ++i)
+        long_question.title += "题";
+    std::string large = kShitiHeader;
+    for (int id = 1; id <= 8; ++id) {
+        long_question.id = std::to_string(id);
+        large += long_question.Csv();
+    }
+    WriteFile(temp.path() / "large" / "shiti.csv", large);
     for (const char* folder : {"faulty", "noprofile"}) {
         ASSERT_EQ(RunBankTool(
                       {"build", temp / folder, "-o", (temp.path() / folder / "data.mdb").string()})
@@ -214,6 +248,8 @@ TEST(ToolLanguage, EveryMessageInOneLanguage) {
                 }
             }
             EXPECT_GT(said, 0u);
+            if (!chinese)
+                EXPECT_NE((run.out + run.err).find(c.english), std::string::npos) << run.err;
         }
     }
 }
