@@ -12,6 +12,8 @@ run_packages=(
     fonts-noto-cjk
     libcsv-dev libcli11-dev
     gettext
+    # libc's own messages (strerror) in the user's language, in the bank tool's lines
+    libc-l10n
 )
 test_packages=(
     mdbtools

@@ -33,49 +33,49 @@ bool IsNumericType(ColumnType type) {
 const char* TypeName(ColumnType type) {
     switch (type) {
         case ColumnType::Bool:
-            return "Yes/No";
+            return Translate("Yes/No");
         case ColumnType::Byte:
-            return "Byte";
+            return Translate("Byte");
         case ColumnType::Int:
-            return "Integer";
+            return Translate("Integer");
         case ColumnType::Long:
-            return "Long Integer";
+            return Translate("Long Integer");
         case ColumnType::Money:
-            return "Currency";
+            return Translate("Currency");
         case ColumnType::Float:
-            return "Single";
+            return Translate("Single");
         case ColumnType::Double:
-            return "Double";
+            return Translate("Double");
         case ColumnType::DateTime:
-            return "Date/Time";
+            return Translate("Date/Time");
         case ColumnType::Binary:
-            return "Binary";
+            return Translate("Binary");
         case ColumnType::Text:
-            return "Text";
+            return Translate("Text");
         case ColumnType::Ole:
-            return "OLE Object";
+            return Translate("OLE Object");
         case ColumnType::Memo:
-            return "Memo";
+            return Translate("Memo");
         case ColumnType::Guid:
-            return "Replication ID";
+            return Translate("Replication ID");
         case ColumnType::Numeric:
-            return "Decimal";
+            return Translate("Decimal");
         case ColumnType::Unreadable:
-            return "an unreadable type";
+            return Translate("an unreadable type");
     }
-    return "an unknown type";
+    return Translate("an unknown type");
 }
 
 const char* QuestionTypeName(std::int64_t type) {
     switch (type) {
         case 0:
-            return "true/false";
+            return Translate("true/false");
         case 1:
-            return "single-choice";
+            return Translate("single-choice");
         case 2:
-            return "multiple-choice";
+            return Translate("multiple-choice");
         default:
-            return "unknown";
+            return Translate("unknown");
     }
 }
 
@@ -112,10 +112,14 @@ bool IsBlank(const std::string& text) {
     return true;
 }
 
-// The first character GBK cannot hold, as "'X' (U+XXXX)".
-std::string FirstNonGbk(const std::string& text) {
+// The first character GBK cannot hold and its code point ("U+XXXX"); none when GBK holds all.
+struct NonGbk {
+    std::string character;
+    std::string code;
+};
+std::optional<NonGbk> FirstNonGbk(const std::string& text) {
     if (SurelyGbk(text) || Utf8ToGbkStrict(text))
-        return "";
+        return std::nullopt;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t at = 0;
     while (at < text.size()) {
@@ -125,15 +129,32 @@ std::string FirstNonGbk(const std::string& text) {
         if (!Utf8ToGbkStrict(character)) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(sequence.value));
-            return "'" + character + "' (" + code + ")";
+            return NonGbk{character, code};
         }
         at += length;
     }
-    return "";
+    return std::nullopt;
 }
 
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
+std::string Number(std::int64_t value) {
+    return std::to_string(value);
+}
+
+// Where in shiti a finding is, in the user's language.
+std::string RowLabel(std::size_t row) {
+    return Fill(Translate("row {row}"), {{"row", Number(static_cast<std::int64_t>(row))}});
+}
+std::string IdLabel(const std::string& id) {
+    return Fill(Translate("id {id}"), {{"id", id}});
+}
+std::string IdRowLabel(const std::string& id, std::size_t row) {
+    return Fill(Translate("id {id} (row {row})"),
+                {{"id", id}, {"row", Number(static_cast<std::int64_t>(row))}});
+}
+
+// The fix for a type that is no question type.
+const char* TypeFix() {
+    return Translate("write 0 (true/false), 1 (single choice) or 2 (multiple choice)");
 }
 
 // The engine hands Rnd a single: from this size on, an id leaves no room for the seed's
@@ -194,8 +215,10 @@ struct BankLinter::State {
         const ColumnIndex index{&table_columns};
         for (const std::string& name : names) {
             if (!index.Find(name)) {
-                Add(table, "", "the column " + name + " is missing",
-                    "add the column " + name + " to the table " + table);
+                Add(table, "",
+                    Fill(Translate("the column {column} is missing"), {{"column", name}}),
+                    Fill(Translate("add the column {column} to the table {table}"),
+                         {{"column", name}, {"table", table}}));
             }
         }
     }
@@ -208,10 +231,12 @@ struct BankLinter::State {
         if (integer_only ? IsIntegerType(column_type) : IsNumericType(column_type))
             return;
         Add("shiti", "",
-            std::string("the column ") + name + " is " + TypeName(column_type) +
-                ", which the program " +
-                (integer_only ? "does not read as an integer" : "cannot use as a number"),
-            std::string("make ") + name + " a Long Integer column");
+            Fill(integer_only ? Translate("the column {column} is {type}, which the program "
+                                          "does not read as an integer")
+                              : Translate("the column {column} is {type}, which the program "
+                                          "cannot use as a number"),
+                 {{"column", name}, {"type", TypeName(column_type)}}),
+            Fill(Translate("make {column} a Long Integer column"), {{"column", name}}));
     }
 
     void CheckGbk(const char* table, const std::vector<db::Column>& table_columns,
@@ -241,15 +266,17 @@ struct BankLinter::State {
             (SameIgnoringAsciiCase(scheme, "http") || SameIgnoringAsciiCase(scheme, "https")) &&
             base.size() > scheme.size() + 3;
         if (!web) {
-            Add("config", "row 1",
-                "explainbase " + Quoted(base) +
-                    " is not an http or https address, so the explanation links lead nowhere",
-                "write the address of the site with the pages, such as "
-                "https://tiku.example.org (the program adds /tiku/<explainid>.html)");
+            Add("config", RowLabel(1),
+                Fill(Translate("explainbase \"{value}\" is not an http or https address, so the "
+                               "explanation links lead nowhere"),
+                     {{"value", base}}),
+                Translate("write the address of the site with the pages, such as "
+                          "https://tiku.example.org (the program adds /tiku/<explainid>.html)"));
         } else if (base.back() == '/') {
-            Add("config", "row 1",
-                "explainbase " + Quoted(base) + " ends in /, so the addresses hold //tiku/",
-                "leave out the / at the end", FindingLevel::Note);
+            Add("config", RowLabel(1),
+                Fill(Translate("explainbase \"{value}\" ends in /, so the addresses hold //tiku/"),
+                     {{"value", base}}),
+                Translate("leave out the / at the end"), FindingLevel::Note);
         }
     }
 
@@ -258,11 +285,13 @@ struct BankLinter::State {
         const std::string* text = std::get_if<std::string>(&value);
         if (text == nullptr)
             return;
-        const std::string bad = FirstNonGbk(*text);
-        if (bad.empty())
+        const std::optional<NonGbk> bad = FirstNonGbk(*text);
+        if (!bad)
             return;
-        Add(table, where, "the " + name + " text holds " + bad + ", which GBK cannot hold",
-            "replace that character with one GBK has");
+        Add(table, where,
+            Fill(Translate("the {column} text holds '{character}' ({code}), which GBK cannot hold"),
+                 {{"column", name}, {"character", bad->character}, {"code", bad->code}}),
+            Translate("replace that character with one GBK has"));
     }
 
     void StartConfig(const std::vector<db::Column>& table_columns) {
@@ -273,9 +302,11 @@ struct BankLinter::State {
             const ColumnType column_type = config_columns[*index].type;
             if (column_type != ColumnType::DateTime) {
                 Add("config", "",
-                    std::string("the column explaindate is ") + TypeName(column_type) +
-                        ", which the program does not read as a date",
-                    "make explaindate a Date/Time column");
+                    Fill(Translate("the column {column} is {type}, which the program does not "
+                                   "read as a date"),
+                         {{"column", "explaindate"}, {"type", TypeName(column_type)}}),
+                    Fill(Translate("make {column} a Date/Time column"),
+                         {{"column", "explaindate"}}));
             }
         }
     }
@@ -285,17 +316,17 @@ struct BankLinter::State {
             return;
         config_open = false;
         if (config_rows == 0) {
-            Add("config", "", "the table has no row",
-                "add one row with ksmode, explaindate and title");
+            Add("config", "", Translate("the table has no row"),
+                Translate("add one row with ksmode, explaindate and title"));
             return;
         }
         if (config_rows > 1) {
             Add("config", "",
-                "the table has " + std::to_string(config_rows) +
-                    " rows; the program reads only the first",
-                "delete the other rows", FindingLevel::Note);
+                Fill(Translate("the table has {count} rows; the program reads only the first"),
+                     {{"count", Number(static_cast<std::int64_t>(config_rows))}}),
+                Translate("delete the other rows"), FindingLevel::Note);
         }
-        CheckGbk("config", config_columns, config_first, "row 1", {"ksmode", "title"});
+        CheckGbk("config", config_columns, config_first, RowLabel(1), {"ksmode", "title"});
         CheckExplainBase(config_first);
         const auto ksmode_index = ColumnIndex{&config_columns}.Find("ksmode");
         if (!ksmode_index || *ksmode_index >= config_first.size())
@@ -303,9 +334,10 @@ struct BankLinter::State {
         const std::string ksmode = TextOf(config_first[*ksmode_index]);
         profile = ProfileOf(ksmode);
         if (profile == 0) {
-            Add("config", "row 1", "ksmode " + Quoted(ksmode) + " selects no exam profile",
-                "write km1 (100 questions in 45 minutes) or km4 (50 questions in 30 minutes), "
-                "in lower case");
+            Add("config", RowLabel(1),
+                Fill(Translate("ksmode \"{value}\" selects no exam profile"), {{"value", ksmode}}),
+                Translate("write km1 (100 questions in 45 minutes) or km4 (50 questions in 30 "
+                          "minutes), in lower case"));
         }
     }
 
@@ -349,7 +381,7 @@ struct BankLinter::State {
 
     void QuestionRow(const db::Row& row) {
         const std::size_t r = rows++;
-        const std::string row_label = "row " + std::to_string(r + 1);
+        const std::string row_label = RowLabel(r + 1);
         std::string where = row_label;
 
         if (const db::Value* id_value = Cell(row, id)) {
@@ -377,14 +409,14 @@ struct BankLinter::State {
             if (const db::Value* type_value = Cell(row, type)) {
                 question_type = IntegerOf(*type_value);
                 if (std::holds_alternative<db::Null>(*type_value)) {
-                    Add("shiti", where, "the type is empty",
-                        "write 0 (true/false), 1 (single choice) or 2 (multiple choice)");
+                    Add("shiti", where, Translate("the type is empty"), TypeFix());
                     question_type.reset();
                 } else if (!question_type || *question_type < 0 || *question_type > 2) {
                     Add("shiti", where,
-                        "the type " + db::ValueText(*type_value, ColumnType::Double) +
-                            " is not 0, 1 or 2, so no paper ever draws the question",
-                        "write 0 (true/false), 1 (single choice) or 2 (multiple choice)");
+                        Fill(Translate("the type {type} is not 0, 1 or 2, so no paper ever draws "
+                                       "the question"),
+                             {{"type", db::ValueText(*type_value, ColumnType::Double)}}),
+                        TypeFix());
                     question_type.reset();
                 }
             }
@@ -396,7 +428,8 @@ struct BankLinter::State {
             CheckTexts(row, where, *question_type);
         } else if (const db::Value* title_value = Cell(row, title)) {
             if (IsBlank(TextOf(*title_value))) {
-                Add("shiti", where, "the question text is empty", "write the question in title");
+                Add("shiti", where, Translate("the question text is empty"),
+                    Translate("write the question in title"));
             }
         }
         if (const db::Value* picture_value = Cell(row, picture))
@@ -410,16 +443,17 @@ struct BankLinter::State {
     // The row's label from its id ("id 17"), after the id's own checks.
     std::string CheckId(const db::Value& value, std::size_t r, const std::string& row_label) {
         if (std::holds_alternative<db::Null>(value)) {
-            Add("shiti", row_label, "the id is empty",
-                "give the question a positive whole number as its id");
+            Add("shiti", row_label, Translate("the id is empty"),
+                Translate("give the question a positive whole number as its id"));
             return row_label;
         }
         const std::string text = db::ValueText(value, columns[*id].type);
-        const std::string where = "id " + text;
+        const std::string where = IdLabel(text);
         const auto integer = IntegerOf(value);
         if (!integer || *integer <= 0) {
-            Add("shiti", where, "the id " + text + " is not a positive whole number",
-                "give the question a positive whole number as its id");
+            Add("shiti", where,
+                Fill(Translate("the id {id} is not a positive whole number"), {{"id", text}}),
+                Translate("give the question a positive whole number as its id"));
         }
         // Ids used twice are found once the whole table has been seen.
         if (integer) {
@@ -427,9 +461,10 @@ struct BankLinter::State {
         } else if (const auto [first, inserted] =
                        fractional_ids.emplace(text, static_cast<std::uint32_t>(r));
                    !inserted) {
-            Add("shiti", where + " (" + row_label + ")",
-                "the id " + text + " is also used by row " + std::to_string(first->second + 1),
-                "give one of them an id no other question has");
+            Add("shiti", IdRowLabel(text, r + 1),
+                Fill(Translate("the id {id} is also used by row {row}"),
+                     {{"id", text}, {"row", Number(std::int64_t{first->second} + 1)}}),
+                Translate("give one of them an id no other question has"));
         }
         return where;
     }
@@ -441,9 +476,11 @@ struct BankLinter::State {
         db::SqlNumber number;
         if (!db::ValueNumber(value, number)) {
             Add("shiti", where,
-                "the type " + Quoted(TextOf(value)) +
-                    " is not a number, so every paper query fails with 类型不匹配",
-                "write 0 (true/false), 1 (single choice) or 2 (multiple choice)");
+                Fill(Translate(
+                         "the type \"{type}\" is not a number, so every paper query fails with "
+                         "a type mismatch"),
+                     {{"type", TextOf(value)}}),
+                TypeFix());
             return std::nullopt;
         }
         if (number.null || number.value != std::floor(number.value) ||
@@ -459,19 +496,22 @@ struct BankLinter::State {
             const TypeIds seen = types[draw.type];
             if (seen.drawn < draw.count) {
                 Add("shiti", "",
-                    "only " + std::to_string(seen.drawn) + " " + QuestionTypeName(draw.type) +
-                        " questions (type " + std::to_string(draw.type) +
-                        "), but the profile draws " + std::to_string(draw.count),
-                    "add at least " + std::to_string(draw.count - seen.drawn) + " more");
+                    Fill(Translate("only {count} {kind} questions (type {type}), but the profile "
+                                   "draws {draws}"),
+                         {{"count", Number(seen.drawn)},
+                          {"kind", QuestionTypeName(draw.type)},
+                          {"type", Number(draw.type)},
+                          {"draws", Number(draw.count)}}),
+                    Fill(Translate("add at least {count} more"),
+                         {{"count", Number(draw.count - seen.drawn)}}));
             }
             if (seen.drawn > 0 && seen.small == 0) {
                 Add("shiti", "",
-                    "every " + std::string(QuestionTypeName(draw.type)) + " question (type " +
-                        std::to_string(draw.type) +
-                        ") has an id of 16777216 or more, where the random order loses the "
-                        "paper's seed: every paper draws the same " +
-                        QuestionTypeName(draw.type) + " questions in the same order",
-                    "renumber the questions with smaller ids, such as 1, 2, 3 and on");
+                    Fill(Translate("every {kind} question (type {type}) has an id of 16777216 or "
+                                   "more, where the random order loses the paper's seed: every "
+                                   "paper draws the same {kind} questions in the same order"),
+                         {{"kind", QuestionTypeName(draw.type)}, {"type", Number(draw.type)}}),
+                    Translate("renumber the questions with smaller ids, such as 1, 2, 3 and on"));
             }
         }
     }
@@ -479,9 +519,10 @@ struct BankLinter::State {
     void ReportRepeatedIds() {
         whole_ids.Report([&](std::int64_t value, std::uint32_t row, std::uint32_t first_row) {
             const std::string text = std::to_string(value);
-            Add("shiti", "id " + text + " (row " + std::to_string(row + 1) + ")",
-                "the id " + text + " is also used by row " + std::to_string(first_row + 1),
-                "give one of them an id no other question has");
+            Add("shiti", IdRowLabel(text, std::size_t{row} + 1),
+                Fill(Translate("the id {id} is also used by row {row}"),
+                     {{"id", text}, {"row", Number(std::int64_t{first_row} + 1)}}),
+                Translate("give one of them an id no other question has"));
         });
     }
 
@@ -489,27 +530,29 @@ struct BankLinter::State {
         if (std::holds_alternative<db::Null>(value)) {
             // The program reads an empty answer as 0, which is also an unanswered question.
             Add("shiti", where,
-                "the answer is empty, which the program reads as 0: the question counts as "
-                "right when it is left unanswered and wrong whenever it is answered",
-                "write the correct answer");
+                Translate("the answer is empty, which the program reads as 0: the question counts "
+                          "as right when it is left unanswered and wrong whenever it is answered"),
+                Translate("write the correct answer"));
             return;
         }
         const auto number = IntegerOf(value);
         const std::string text = db::ValueText(value, ColumnType::Double);
-        const std::string what = "the answer " + text + " is not valid for a " +
-                                 QuestionTypeName(question_type) + " question";
+        const std::string what =
+            Fill(Translate("the answer {answer} is not valid for a {kind} question"),
+                 {{"answer", text}, {"kind", QuestionTypeName(question_type)}});
         if (question_type == 0 && (number != 1 && number != 2)) {
-            Add("shiti", where, what, "write 1 (the first option, 正确) or 2 (the second, 错误)");
+            Add("shiti", where, what,
+                Translate("write 1 (the first option, true) or 2 (the second option, false)"));
         } else if (question_type == 1 && (!number || *number < 1 || *number > 4)) {
-            Add("shiti", where, what, "write 1 to 4 for option A to D");
+            Add("shiti", where, what, Translate("write 1 to 4 for option A to D"));
         } else if (question_type == 2) {
-            CheckMultipleAnswer(where, what, number);
+            CheckMultipleAnswer(where, text, number);
         }
     }
 
     // Users' answers list the ticked options' digits in ascending order, so a stored
     // answer in any other form can never match.
-    void CheckMultipleAnswer(const std::string& where, const std::string& what,
+    void CheckMultipleAnswer(const std::string& where, const std::string& text,
                              std::optional<std::int64_t> number) {
         const std::string digits = number && *number > 0 ? std::to_string(*number) : "";
         bool ascending = !digits.empty();
@@ -526,18 +569,25 @@ struct BankLinter::State {
             std::string fixed = digits;
             std::sort(fixed.begin(), fixed.end());
             fixed.erase(std::unique(fixed.begin(), fixed.end()), fixed.end());
-            Add("shiti", where, what + " (its digits must be strictly ascending)",
-                "write " + fixed);
+            Add("shiti", where,
+                Fill(Translate("the answer {answer} is not valid for a multiple-choice question "
+                               "(its digits must be strictly ascending)"),
+                     {{"answer", text}}),
+                Fill(Translate("write {answer}"), {{"answer", fixed}}));
         } else {
-            Add("shiti", where, what,
-                "write the digits 1 to 4 of the right options in ascending order, such as 134");
+            Add("shiti", where,
+                Fill(Translate("the answer {answer} is not valid for a {kind} question"),
+                     {{"answer", text}, {"kind", QuestionTypeName(2)}}),
+                Translate("write the digits 1 to 4 of the right options in ascending order, such "
+                          "as 134"));
         }
     }
 
     void CheckTexts(const db::Row& row, const std::string& where, std::int64_t question_type) {
         if (const db::Value* title_value = Cell(row, title);
             title_value && IsBlank(TextOf(*title_value))) {
-            Add("shiti", where, "the question text is empty", "write the question in title");
+            Add("shiti", where, Translate("the question text is empty"),
+                Translate("write the question in title"));
         }
         // A true/false question shows only its first two options.
         const int shown = question_type == 0 ? 2 : 4;
@@ -547,10 +597,13 @@ struct BankLinter::State {
                 continue;
             const std::string name = "item" + std::to_string(option);
             Add("shiti", where,
-                "option " + std::to_string(option) + " (" + name + ") is empty but shown for a " +
-                    QuestionTypeName(question_type) + " question",
-                question_type == 0 ? "write the option's caption, such as 正确 or 错误"
-                                   : "write the option's text");
+                Fill(Translate("option {option} ({column}) is empty but shown for a {kind} "
+                               "question"),
+                     {{"option", Number(option)},
+                      {"column", name},
+                      {"kind", QuestionTypeName(question_type)}}),
+                question_type == 0 ? Translate("write the option's caption, such as true or false")
+                                   : Translate("write the option's text"));
         }
     }
 
@@ -562,19 +615,29 @@ struct BankLinter::State {
         switch (lookup.status) {
             case PictureStatus::Outside:
                 Add("shiti", where,
-                    "the picture " + Quoted(name) + " leads outside the picture folder",
-                    "put the file in " + folder + " and give its name relative to that folder");
+                    Fill(Translate("the picture \"{picture}\" leads outside the picture folder"),
+                         {{"picture", name}}),
+                    Fill(Translate("put the file in {folder} and give its name relative to that "
+                                   "folder"),
+                         {{"folder", folder}}));
                 return;
             case PictureStatus::Missing:
-                Add("shiti", where, "the picture " + Quoted(name) + " is not in " + folder,
-                    "add the file or correct the name");
+                Add("shiti", where,
+                    Fill(Translate("the picture \"{picture}\" is not in {folder}"),
+                         {{"picture", name}, {"folder", folder}}),
+                    Translate("add the file or correct the name"));
                 return;
             case PictureStatus::FoundOtherCase:
                 Add("shiti", where,
-                    "the picture " + Quoted(name) + " matches " +
-                        Quoted(lookup.path.lexically_relative(*options.picture_folder).string()) +
-                        " only when letter case is ignored (the program accepts that)",
-                    "rename the file or the entry so that they match exactly", FindingLevel::Note);
+                    Fill(
+                        Translate(
+                            "the picture \"{picture}\" matches \"{file}\" only when letter case is "
+                            "ignored (the program accepts that)"),
+                        {{"picture", name},
+                         {"file",
+                          lookup.path.lexically_relative(*options.picture_folder).string()}}),
+                    Translate("rename the file or the entry so that they match exactly"),
+                    FindingLevel::Note);
                 break;
             case PictureStatus::Found:
                 break;
@@ -582,8 +645,10 @@ struct BankLinter::State {
         const PictureFileFacts facts = ReadPictureFacts(lookup.path, 16);
         const std::string& bytes = facts.head;
         if (bytes.empty()) {
-            Add("shiti", where, "the picture " + Quoted(name) + " is empty or unreadable",
-                "replace it with a JPEG, BMP or GIF picture");
+            Add("shiti", where,
+                Fill(Translate("the picture \"{picture}\" is empty or unreadable"),
+                     {{"picture", name}}),
+                Translate("replace it with a JPEG, BMP or GIF picture"));
         } else if (!ShowsAsPicture(bytes)) {
             std::string start;
             for (std::size_t i = 0; i < std::min<std::size_t>(4, bytes.size()); ++i) {
@@ -593,12 +658,14 @@ struct BankLinter::State {
             }
             start.pop_back();
             Add("shiti", where,
-                "the picture " + Quoted(name) + " starts with the bytes " + start +
-                    ", which is not JPEG, BMP, GIF, icon, cursor or 8-/1-bit PCX",
-                "convert it to JPEG, BMP or GIF");
-        } else if (const PictureSizeProblem size = CheckPictureSize(facts.check);
+                Fill(Translate(
+                         "the picture \"{picture}\" starts with the bytes {bytes}, which is not "
+                         "JPEG, BMP, GIF, icon, cursor or 8-/1-bit PCX"),
+                     {{"picture", name}, {"bytes", start}}),
+                Translate("convert it to JPEG, BMP or GIF"));
+        } else if (const PictureSizeProblem size = CheckPictureSize(name, facts.check);
                    !size.what.empty()) {
-            Add("shiti", where, "the picture " + Quoted(name) + " " + size.what, size.fix);
+            Add("shiti", where, size.what, size.fix);
         }
     }
 };
@@ -608,8 +675,9 @@ BankLinter::BankLinter(const LintOptions& options, FindingSink sink)
 BankLinter::~BankLinter() = default;
 
 void BankLinter::ConfigMissing() {
-    state_->Add("config", "", "the table config is missing",
-                "add a table config with the columns ksmode, explaindate and title, and one row");
+    state_->Add("config", "", Translate("the table config is missing"),
+                Translate("add a table config with the columns ksmode, explaindate and title, "
+                          "and one row"));
 }
 
 void BankLinter::ConfigColumns(const std::vector<db::Column>& columns) {
@@ -623,9 +691,9 @@ void BankLinter::ConfigRow(const db::Row& row) {
 
 void BankLinter::QuestionsMissing() {
     state_->EndConfig();
-    state_->Add("shiti", "", "the table shiti is missing",
-                "add a table shiti with the columns id, type, title, item1 to item4, picture, "
-                "answer and explainid");
+    state_->Add("shiti", "", Translate("the table shiti is missing"),
+                Translate("add a table shiti with the columns id, type, title, item1 to item4, "
+                          "picture, answer and explainid"));
 }
 
 void BankLinter::QuestionColumns(const std::vector<db::Column>& columns) {
@@ -644,23 +712,20 @@ void BankLinter::Finish() {
 }
 
 std::string FindingText(const Finding& finding) {
-    // A finding is worded in the user's language only when the catalogue has both its
-    // halves and it is about a whole table, so that no line mixes two languages.
-    const char* what = Translate(finding.what.c_str());
-    const char* fix = Translate(finding.fix.c_str());
-    if (finding.where.empty() && !finding.what.empty() && !finding.fix.empty() &&
-        what != finding.what && fix != finding.fix) {
-        return Fill(
-            Translate(finding.level == FindingLevel::Note ? "note: {table}: {what}; fix: {fix}"
-                                                          : "{table}: {what}; fix: {fix}"),
-            {{"table", finding.table}, {"what", what}, {"fix", fix}});
+    // The finding's parts are worded already; the frame puts them in the language's order.
+    const bool note = finding.level == FindingLevel::Note;
+    const char* frame = nullptr;
+    if (finding.where.empty()) {
+        frame = note ? Translate("note: {table}: {what}; fix: {fix}")
+                     : Translate("{table}: {what}; fix: {fix}");
+    } else {
+        frame = note ? Translate("note: {table} {where}: {what}; fix: {fix}")
+                     : Translate("{table} {where}: {what}; fix: {fix}");
     }
-    std::string line = finding.level == FindingLevel::Note ? "note: " : "";
-    line += finding.table;
-    if (!finding.where.empty())
-        line += " " + finding.where;
-    line += ": " + finding.what + "; fix: " + finding.fix;
-    return line;
+    return Fill(frame, {{"table", finding.table},
+                        {"where", finding.where},
+                        {"what", finding.what},
+                        {"fix", finding.fix}});
 }
 
 }  // namespace mx::tools

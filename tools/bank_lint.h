@@ -19,6 +19,7 @@ enum class FindingLevel {
     Note,     // works as the program reads it, but is worth knowing
 };
 
+// Worded in the user's language (tool_locale.h) as it is found; the table is the bank's name.
 struct Finding {
     std::string table;
     std::string where;  // "id 17", "row 5" (when the id is unusable) or "" for the table
@@ -27,7 +28,8 @@ struct Finding {
     FindingLevel level = FindingLevel::Problem;
 };
 
-// One line: "shiti id 17: <what>; fix: <fix>" ("note: " in front for notes).
+// One line: "shiti id 17: <what>; fix: <fix>" ("note: " in front for notes), or its
+// translation.
 std::string FindingText(const Finding& finding);
 
 struct LintOptions {

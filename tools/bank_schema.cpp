@@ -5,6 +5,7 @@
 
 #include "core/ascii_case.h"
 #include "core/date_time.h"
+#include "tool_locale.h"
 
 namespace mx::tools {
 namespace {
@@ -41,12 +42,15 @@ bool ParseInteger(std::string_view text, std::int64_t low, std::int64_t high, st
     const auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || end != digits.data() + digits.size() ||
         (status != std::errc() && status != std::errc::result_out_of_range)) {
-        message = "\"" + std::string(text) + "\" is not a whole number";
+        message =
+            Fill(Translate("\"{value}\" is not a whole number"), {{"value", std::string(text)}});
         return false;
     }
     if (status == std::errc::result_out_of_range || value < low || value > high) {
-        message = "\"" + std::string(text) + "\" is out of range (" + std::to_string(low) + " to " +
-                  std::to_string(high) + ")";
+        message = Fill(Translate("\"{value}\" is out of range ({low} to {high})"),
+                       {{"value", std::string(text)},
+                        {"low", std::to_string(low)},
+                        {"high", std::to_string(high)}});
         return false;
     }
     out = value;
@@ -153,8 +157,9 @@ bool ParseField(const db::WriteColumn& column, std::string_view text, db::WriteV
         case WriteType::DateTime: {
             double days = 0;
             if (!ParseDateTime(TrimBlanks(text), days)) {
-                message = "\"" + std::string(text) +
-                          "\" is not a date (write YYYY-MM-DD or YYYY-MM-DD HH:MM:SS)";
+                message = Fill(Translate("\"{value}\" is not a date (write YYYY-MM-DD or "
+                                         "YYYY-MM-DD HH:MM:SS)"),
+                               {{"value", std::string(text)}});
                 return false;
             }
             value = days;
@@ -166,7 +171,8 @@ bool ParseField(const db::WriteColumn& column, std::string_view text, db::WriteV
             const auto [end, status] =
                 std::from_chars(digits.data(), digits.data() + digits.size(), real);
             if (digits.empty() || status != std::errc() || end != digits.data() + digits.size()) {
-                message = "\"" + std::string(text) + "\" is not a number";
+                message =
+                    Fill(Translate("\"{value}\" is not a number"), {{"value", std::string(text)}});
                 return false;
             }
             value = real;
@@ -174,8 +180,8 @@ bool ParseField(const db::WriteColumn& column, std::string_view text, db::WriteV
         }
         case WriteType::Text:
             if (Utf16Length(text) > static_cast<std::size_t>(column.text_chars)) {
-                message = "the text is longer than the column's " +
-                          std::to_string(column.text_chars) + " characters";
+                message = Fill(Translate("the text is longer than the column's {count} characters"),
+                               {{"count", std::to_string(column.text_chars)}});
                 return false;
             }
             value = std::string(text);

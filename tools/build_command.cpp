@@ -10,6 +10,7 @@
 #include "core/ascii_case.h"
 #include "output_file.h"
 #include "progress.h"
+#include "tool_locale.h"
 #include "write_error_text.h"
 
 namespace mx::tools {
@@ -43,17 +44,30 @@ struct TypeCounts {
         if (const auto* type = std::get_if<std::int64_t>(&row[1]); type && *type >= 0 && *type <= 2)
             ++of_type[static_cast<std::size_t>(*type)];
     }
-    std::string Summary() const {
-        return std::to_string(total) + (total == 1 ? " question (" : " questions (") +
-               std::to_string(of_type[0]) + " true/false, " + std::to_string(of_type[1]) +
-               " single-choice, " + std::to_string(of_type[2]) + " multiple-choice)";
+    // "data.mdb: 60 questions (40 true/false, ...), 2 warnings".
+    std::string Summary(const std::string& output, std::size_t warnings) const {
+        const std::string questions =
+            total == 1 ? Translate("1 question")
+                       : Fill(Translate("{count} questions"), {{"count", std::to_string(total)}});
+        const std::string warned = warnings == 1 ? Translate("1 warning")
+                                                 : Fill(Translate("{count} warnings"),
+                                                        {{"count", std::to_string(warnings)}});
+        return Fill(Translate("{file}: {questions} ({true_false} true/false, {single} "
+                              "single-choice, {multiple} multiple-choice), {warnings}"),
+                    {{"file", output},
+                     {"questions", questions},
+                     {"true_false", std::to_string(of_type[0])},
+                     {"single", std::to_string(of_type[1])},
+                     {"multiple", std::to_string(of_type[2])},
+                     {"warnings", warned}});
     }
 };
 
 // The encoding is a guess made for each whole file: say which, so that a wrong one is
 // noticed before the bank is used.
 std::string EncodingNote(const std::string& path, bool was_gb18030) {
-    return path + ": read as " + (was_gb18030 ? "GB18030" : "UTF-8");
+    return Fill(Translate("{file}: read as {encoding}"),
+                {{"file", path}, {"encoding", was_gb18030 ? "GB18030" : "UTF-8"}});
 }
 
 // Whether the bank may be written to `output`: "" when it may, else why not. A file
@@ -65,14 +79,14 @@ std::string OutputRefusal(const std::string& output, bool force) {
     std::error_code error;
     const fs::file_status folder_status = fs::status(folder, error);
     if (!fs::exists(folder_status))
-        return "the folder " + folder.string() + " does not exist";
+        return Fill(Translate("the folder {folder} does not exist"), {{"folder", folder.string()}});
     if (!fs::is_directory(folder_status))
-        return folder.string() + " is not a folder";
+        return Fill(Translate("{folder} is not a folder"), {{"folder", folder.string()}});
     const fs::file_status status = fs::status(path, error);
     if (!fs::exists(status))
         return "";
     if (fs::is_directory(status))
-        return "it is a folder";
+        return Translate("it is a folder");
     if (force)
         return "";
     std::ifstream in(path, std::ios::binary);
@@ -84,7 +98,11 @@ std::string OutputRefusal(const std::string& output, bool force) {
         (bytes.substr(4, 15) == "Standard Jet DB" || bytes.substr(4, 15) == "Standard ACE DB");
     if (access)
         return "";
-    return "it exists and is not an Access database (give --force to replace it)";
+    return Translate("it exists and is not an Access database (give --force to replace it)");
+}
+
+std::string EmptyFileText() {
+    return Translate("the file is empty; it needs a header row naming the columns");
 }
 
 }  // namespace
@@ -103,17 +121,21 @@ bool CsvColumns::FromHeader(const CsvRecord& header, const std::string& file_nam
             known = true;
             if (source_[c] != field_count_) {
                 error = {path_, header.line,
-                         "column " + std::to_string(f + 1) + " (" + heading +
-                             "): the column is named twice in the header"};
+                         Fill(Translate("column {number} ({heading}): the column is named twice "
+                                        "in the header"),
+                              {{"number", std::to_string(f + 1)}, {"heading", heading}})};
                 return false;
             }
             source_[c] = f;
         }
         if (!known) {
-            warnings.push_back(file_name + ":" + std::to_string(header.line) + ": column " +
-                               std::to_string(f + 1) + " (" + heading +
-                               ") is not a column of the table " + table_name_ +
-                               " and is left out");
+            warnings.push_back(Fill(Translate("{file}:{line}: column {number} ({heading}) is not "
+                                              "a column of the table {table} and is left out"),
+                                    {{"file", file_name},
+                                     {"line", std::to_string(header.line)},
+                                     {"number", std::to_string(f + 1)},
+                                     {"heading", heading},
+                                     {"table", table_name_}}));
         }
     }
     // Optional columns that the file leaves out are left out of the table too.
@@ -126,8 +148,9 @@ bool CsvColumns::FromHeader(const CsvRecord& header, const std::string& file_nam
         kept_source.push_back(source_[c]);
         if (source_[c] == field_count_) {
             error = {path_, header.line,
-                     "the header has no column " + columns_[c].name + " (the table " + table_name_ +
-                         " needs it)"};
+                     Fill(Translate("the header has no column {column} (the table {table} needs "
+                                    "it)"),
+                          {{"column", columns_[c].name}, {"table", table_name_}})};
             return false;
         }
     }
@@ -140,8 +163,9 @@ bool CsvColumns::Row(const CsvRecord& record, std::vector<db::WriteValue>& row,
                      CsvError& error) const {
     if (record.fields.size() != field_count_) {
         error = {path_, record.line,
-                 "the row has " + std::to_string(record.fields.size()) +
-                     " fields, but the header has " + std::to_string(field_count_)};
+                 Fill(Translate("the row has {count} fields, but the header has {header}"),
+                      {{"count", std::to_string(record.fields.size())},
+                       {"header", std::to_string(field_count_)}})};
         return false;
     }
     row.assign(columns_.size(), db::WriteValue{});
@@ -150,8 +174,10 @@ bool CsvColumns::Row(const CsvRecord& record, std::vector<db::WriteValue>& row,
         std::string message;
         if (!ParseField(columns_[c], field.text, row[c], message)) {
             error = {path_, field.line,
-                     "column " + std::to_string(source_[c] + 1) + " (" + columns_[c].name +
-                         "): " + message};
+                     Fill(Translate("column {number} ({column}): {message}"),
+                          {{"number", std::to_string(source_[c] + 1)},
+                           {"column", columns_[c].name},
+                           {"message", message}})};
             return false;
         }
     }
@@ -162,7 +188,7 @@ bool TableFromCsv(const CsvFile& file, const char* table_name,
                   const std::vector<db::WriteColumn>& columns, db::WriteTable& table,
                   CsvError& error, std::vector<std::string>& warnings) {
     if (file.records.empty()) {
-        error = {file.path, 0, "the file is empty; it needs a header row naming the columns"};
+        error = {file.path, 0, EmptyFileText()};
         return false;
     }
     CsvColumns mapping(file.path, table_name, columns);
@@ -193,7 +219,8 @@ int RunBuild(const BuildOptions& options) {
         return 2;
     };
     const auto cannot_write = [&](const std::string& why) {
-        return refuse("cannot write " + options.output + ": " + why);
+        return refuse(Fill(Translate("cannot write {file}: {reason}"),
+                           {{"file", options.output}, {"reason", why}}));
     };
     const auto write_failed_with = [&](const db::WriteError& why) {
         return refuse(WriteErrorText(why, options.output));
@@ -218,8 +245,7 @@ int RunBuild(const BuildOptions& options) {
         return refuse(ErrorText(error));
     encodings.push_back(EncodingNote(shiti_path, shiti_text.was_gb18030));
     if (shiti_text.utf8.empty()) {
-        return refuse(ErrorText(
-            {shiti_path, 0, "the file is empty; it needs a header row naming the columns"}));
+        return refuse(ErrorText({shiti_path, 0, EmptyFileText()}));
     }
     if (const std::string refusal = OutputRefusal(options.output, options.force);
         !refusal.empty()) {
@@ -267,7 +293,8 @@ int RunBuild(const BuildOptions& options) {
         }
         return true;
     };
-    Progress progress("building " + fs::path(options.output).filename().string(),
+    Progress progress(Fill(Translate("building {file}"),
+                           {{"file", fs::path(options.output).filename().string()}}),
                       shiti_text.utf8.size(), !options.quiet);
     if (!ParseCsvRecords(shiti_text, take, error, &Progress::Callback, &progress))
         return write_failed ? write_failed_with(write_error) : refuse(ErrorText(error));
@@ -278,14 +305,20 @@ int RunBuild(const BuildOptions& options) {
     progress.Finish();
 
     if (!options.quiet) {
+        const auto warn = [](const std::string& text) {
+            const std::string line = Fill(Translate("warning: {message}"), {{"message", text}});
+            std::fprintf(stderr, "%s\n", line.c_str());
+        };
         for (const std::string& encoding : encodings)
             std::fprintf(stderr, "%s\n", encoding.c_str());
         for (const std::string& warning : warnings)
-            std::fprintf(stderr, "warning: %s\n", warning.c_str());
+            warn(warning);
         for (const Finding& finding : findings) {
-            const std::string text = FindingText(finding);
-            std::fprintf(stderr, "%s%s\n",
-                         finding.level == FindingLevel::Note ? "" : "warning: ", text.c_str());
+            if (finding.level == FindingLevel::Note) {
+                std::fprintf(stderr, "%s\n", FindingText(finding).c_str());
+            } else {
+                warn(FindingText(finding));
+            }
         }
         std::size_t problems = 0;
         for (const Finding& finding : findings) {
@@ -294,8 +327,7 @@ int RunBuild(const BuildOptions& options) {
         }
         const std::size_t count = problems + warnings.size();
         OutputStream out(stdout, "stdout");
-        out.Write(options.output + ": " + counts.Summary() + ", " + std::to_string(count) +
-                  (count == 1 ? " warning\n" : " warnings\n"));
+        out.Write(counts.Summary(options.output, count) + "\n");
         // The bank is written, but whoever reads the summary must learn that it is cut.
         std::string summary_error;
         if (!out.Close(summary_error))

@@ -9,6 +9,7 @@
 
 #include "core/text_rules.h"
 #include "core/utf8_sequence.h"
+#include "tool_locale.h"
 
 namespace mx::tools {
 namespace {
@@ -96,6 +97,20 @@ int FirstUtf8Line(const std::string& bytes) {
     return 0;
 }
 
+// Why libcsv stopped, worded here: its own texts are English only.
+std::string ParseFailure(int code) {
+    switch (code) {
+        case CSV_ENOMEM:
+            return Translate("out of memory");
+        case CSV_ETOOBIG:
+            return Translate("malformed CSV: a field is too large to be read");
+        default:
+            return Translate(
+                "malformed CSV: a quote is out of place (a quote inside a field "
+                "must be doubled, and a quoted field must end with a quote)");
+    }
+}
+
 // The bytes of the 1-based `line`, without its line break.
 std::string_view LineText(std::string_view bytes, int line) {
     std::size_t at = 0;
@@ -110,20 +125,23 @@ std::string_view LineText(std::string_view bytes, int line) {
 
 std::string ErrorText(const CsvError& error) {
     if (error.line == 0)
-        return error.path + ": " + error.message;
-    return error.path + ":" + std::to_string(error.line) + ": " + error.message;
+        return Fill(Translate("{file}: {message}"),
+                    {{"file", error.path}, {"message", error.message}});
+    return Fill(
+        Translate("{file}:{line}: {message}"),
+        {{"file", error.path}, {"line", std::to_string(error.line)}, {"message", error.message}});
 }
 
 bool DecodeCsvFile(const std::string& path, CsvText& text, CsvError& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = {path, 0, "cannot be opened"};
+        error = {path, 0, Translate("cannot be opened")};
         return false;
     }
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (in.bad()) {
-        error = {path, 0, "cannot be read"};
+        error = {path, 0, Translate("cannot be read")};
         return false;
     }
     return DecodeCsvBytes(path, std::move(buffer).str(), text, error);
@@ -141,14 +159,15 @@ bool DecodeCsvBytes(const std::string& path, std::string bytes, CsvText& text, C
         if (const int utf8_line = FirstUtf8Line(bytes);
             utf8_line != 0 && Gb18030ToUtf8Strict(LineText(bytes, bad_line))) {
             error = {path, bad_line,
-                     "this line is not UTF-8, but line " + std::to_string(utf8_line) +
-                         " is: the file mixes encodings (save the whole file as UTF-8)"};
+                     Fill(Translate("this line is not UTF-8, but line {line} is: the file mixes "
+                                    "encodings (save the whole file as UTF-8)"),
+                          {{"line", std::to_string(utf8_line)}})};
             return false;
         }
         std::optional<std::string> converted = Gb18030ToUtf8Strict(bytes);
         if (!converted) {
             error = {path, bad_line,
-                     "the text is neither UTF-8 nor GB18030 (save the file as UTF-8)"};
+                     Translate("the text is neither UTF-8 nor GB18030 (save the file as UTF-8)")};
             return false;
         }
         bytes = std::move(*converted);
@@ -165,7 +184,7 @@ bool ParseCsvRecords(const CsvText& text, const CsvRecordSink& sink, CsvError& e
     const std::string& path = text.path;
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-        error = {path, 0, "out of memory"};
+        error = {path, 0, Translate("out of memory")};
         return false;
     }
     csv_set_space_func(&parser, NoSpace);
@@ -183,10 +202,7 @@ bool ParseCsvRecords(const CsvText& text, const CsvRecordSink& sink, CsvError& e
         end = end == std::string::npos ? bytes.size() : end + 1;
         const std::size_t length = end - at;
         if (csv_parse(&parser, bytes.data() + at, length, OnField, OnRecordEnd, &state) != length) {
-            error = {path, state.line,
-                     std::string("malformed CSV: ") + csv_strerror(csv_error(&parser)) +
-                         " (a quote inside a field must be doubled, and a quoted field must "
-                         "end with a quote)"};
+            error = {path, state.line, ParseFailure(csv_error(&parser))};
             ok = false;
             break;
         }
@@ -200,7 +216,8 @@ bool ParseCsvRecords(const CsvText& text, const CsvRecordSink& sink, CsvError& e
     }
     if (ok && !state.stopped && csv_fini(&parser, OnField, OnRecordEnd, &state) != 0) {
         error = {path, quote_line,
-                 "malformed CSV: a quoted field is not closed before the end of the file"};
+                 Translate("malformed CSV: a quoted field is not closed before the end of the "
+                           "file")};
         ok = false;
     }
     csv_free(&parser);

@@ -30,7 +30,8 @@ struct CsvError {
     std::string message;
 };
 
-// "path:line: message" (or "path: message").
+// "path:line: message" (or "path: message"), in the user's language (tool_locale.h) as
+// the message is.
 std::string ErrorText(const CsvError& error);
 
 // Called now and then while a long file is read; `done` and `total` count bytes.

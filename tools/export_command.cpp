@@ -24,10 +24,11 @@ int Fail(const std::string& message) {
 void WarnUnreadable(const std::string& table, const std::vector<db::Column>& columns) {
     for (const db::Column& column : columns) {
         if (column.type == db::ColumnType::Unreadable) {
-            std::fprintf(stderr,
-                         "warning: %s.%s has a type this reader cannot decode; its fields are "
-                         "written empty\n",
-                         table.c_str(), column.name.c_str());
+            const std::string line =
+                Fill(Translate("warning: {table}.{column} has a type this reader cannot decode; "
+                               "its fields are written empty"),
+                     {{"table", table}, {"column", column.name}});
+            std::fprintf(stderr, "%s\n", line.c_str());
         }
     }
 }
@@ -37,7 +38,7 @@ bool WriteTable(const db::Connection& connection, const std::string& table, Outp
                 std::string& error) {
     const std::optional<std::vector<db::Column>> columns = connection.TableColumns(table);
     if (!columns) {
-        error = "cannot read the table " + table;
+        error = Fill(Translate("cannot read the table {table}"), {{"table", table}});
         return false;
     }
     WarnUnreadable(table, *columns);
@@ -95,13 +96,15 @@ int RunExport(const std::string& file, const std::string& table, const std::stri
     if (!table.empty()) {
         const std::optional<std::string> found = FindTable(connection, table);
         if (!found)
-            return Fail(file + " has no table " + table);
+            return Fail(
+                Fill(Translate("{file} has no table {table}"), {{"file", file}, {"table", table}}));
         tables.emplace_back(table, *found);
     } else {
         for (const char* name : {kConfigTable, kQuestionTable}) {
             const std::optional<std::string> found = FindTable(connection, name);
             if (!found)
-                return Fail(file + " has no table " + name + ", so it is not a bank");
+                return Fail(Fill(Translate("{file} has no table {table}, so it is not a bank"),
+                                 {{"file", file}, {"table", name}}));
             tables.emplace_back(name, *found);
         }
     }

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "build_command.h"
@@ -18,66 +20,201 @@
 #include "paper_command.h"
 #include "tool_locale.h"
 
+namespace {
+
+using mx::tools::Fill;
+using mx::tools::Translate;
+
+// The columns `text` takes on a terminal: a character of three UTF-8 bytes, as Chinese
+// ones are, takes two.
+std::size_t DisplayWidth(std::string_view text) {
+    std::size_t width = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            width += (byte & 0xF0) == 0xE0 ? 2 : 1;
+    }
+    return width;
+}
+
+// CLI11 pads an option's name to the description column by bytes, which leaves a translated
+// "TEXT REQUIRED" short of the column: this pads by the columns the name takes.
+class HelpFormatter : public CLI::Formatter {
+  public:
+    std::string make_option(const CLI::Option* option, bool is_positional) const override {
+        std::string line =
+            "  " + make_option_name(option, is_positional) + make_option_opts(option);
+        const std::string description = make_option_desc(option);
+        if (description.empty())
+            return line + "\n";
+        const std::size_t column = get_column_width();
+        const std::size_t used = DisplayWidth(line);
+        const std::string indent(column, ' ');
+        line += used >= column ? "\n" + indent : std::string(column - used, ' ');
+        for (const char c : description) {
+            line += c;
+            if (c == '\n')
+                line += indent;
+        }
+        return line + "\n";
+    }
+};
+
+// The words CLI11 puts into --help itself.
+void TranslateHelpLabels(CLI::App& app) {
+    app.formatter(std::make_shared<HelpFormatter>());
+    const auto& formatter = app.get_formatter();
+    formatter->label("Usage", Translate("Usage"));
+    formatter->label("OPTIONS", Translate("OPTIONS"));
+    formatter->label("SUBCOMMAND", Translate("SUBCOMMAND"));
+    formatter->label("SUBCOMMANDS", Translate("SUBCOMMANDS"));
+    formatter->label("Positionals", Translate("Positionals"));
+    formatter->label("REQUIRED", Translate("REQUIRED"));
+    formatter->label("TEXT", Translate("TEXT"));
+    // Options and commands made from here on take these group names.
+    app.option_defaults()->group(Translate("Options"));
+    app.group(Translate("Subcommands"));
+    app.set_help_flag("-h,--help", Translate("Print this help message and exit"));
+}
+
+// A command's own --help flag is made before it takes the translated group name.
+CLI::App* AddCommand(CLI::App& app, const char* name, const char* description) {
+    CLI::App* command = app.add_subcommand(name, description);
+    command->get_help_ptr()->group(Translate("Options"));
+    return command;
+}
+
+// The text after the last ": " of `text` (all of it when there is none).
+std::string AfterColon(std::string_view text) {
+    const std::size_t at = text.rfind(": ");
+    return std::string(at == std::string_view::npos ? text : text.substr(at + 2));
+}
+
+// The option CLI11 names first in `text`: "--seeds: ..." or "Expected ... to --seeds, got 2".
+std::string OptionNamed(std::string_view text) {
+    if (text.starts_with("Expected ")) {
+        const std::size_t to = text.find(" to ");
+        const std::size_t comma = text.find(',', to);
+        if (to != std::string_view::npos && comma != std::string_view::npos)
+            return std::string(text.substr(to + 4, comma - to - 4));
+    }
+    return std::string(text.substr(0, text.find_first_of(": ")));
+}
+
+// CLI11 words its errors in English only: each kind the tool can meet is worded here from
+// the names CLI11 puts into its text, so that the line is in the user's language.
+std::string ParseErrorText(const CLI::ParseError& error) {
+    const std::string_view what = error.what();
+    if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
+        constexpr std::string_view kRequired = " is required";
+        if (what.starts_with("A subcommand"))
+            return Translate("name a command: build, export, check or paper");
+        if (what.ends_with(kRequired)) {
+            return Fill(Translate("{option} is required"),
+                        {{"option", std::string(what.substr(0, what.size() - kRequired.size()))}});
+        }
+    } else if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+        return Fill(Translate("unexpected argument: {arguments}"),
+                    {{"arguments", AfterColon(what)}});
+    } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+        if (what.ends_with(" missing")) {
+            return Fill(Translate("{option} needs a value"), {{"option", OptionNamed(what)}});
+        }
+        return Fill(Translate("{option} was given the wrong number of values"),
+                    {{"option", OptionNamed(what)}});
+    } else if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr ||
+               dynamic_cast<const CLI::ValidationError*>(&error) != nullptr) {
+        const std::string option = what.starts_with("Could not convert: ")
+                                       ? OptionNamed(what.substr(19))
+                                       : OptionNamed(what);
+        return Fill(Translate("the value of {option} is not valid"), {{"option", option}});
+    } else if (dynamic_cast<const CLI::FileError*>(&error) != nullptr) {
+        return Fill(Translate("cannot read {file}"), {{"file", OptionNamed(what)}});
+    }
+    // Kinds this command line cannot raise: CLI11's own words, or in another language a
+    // sentence of that language without them.
+    return Fill(Translate("the command line is not valid: {detail}"),
+                {{"detail", std::string(what)}});
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     mx::tools::UseUserLanguage();
-    CLI::App app{"Builds, exports, checks and previews mockexam question banks (data.mdb)."};
+    CLI::App app{
+        Translate("Builds, exports, checks and previews mockexam question banks "
+                  "(data.mdb).")};
     app.name("mockexam-bank");
+    TranslateHelpLabels(app);
     app.require_subcommand(1);
-    app.footer("Exit status: 0 success, 1 problems found (check), 2 unusable input.");
+    app.footer(Translate("Exit status: 0 success, 1 problems found (check), 2 unusable input."));
     app.set_version_flag("--version", std::string("mockexam-bank ") + MOCKEXAM_VERSION,
-                         "Print the version and exit");
+                         Translate("Print the version and exit"));
 
     mx::tools::BuildOptions build;
-    CLI::App* build_command = app.add_subcommand(
-        "build", "Build a bank from DIR/config.csv, DIR/shiti.csv (and check DIR/picture/).");
-    build_command->add_option("DIR", build.directory, "Folder with config.csv and shiti.csv")
+    CLI::App* build_command = AddCommand(
+        app, "build",
+        Translate("Build a bank from DIR/config.csv, DIR/shiti.csv (and check DIR/picture/)."));
+    build_command
+        ->add_option("DIR", build.directory, Translate("Folder with config.csv and shiti.csv"))
         ->required();
-    build_command->add_option("-o,--output", build.output, "The bank file to write")->required();
-    build_command->add_option("--config", build.config_path, "Read config from this CSV file");
-    build_command->add_option("--shiti", build.shiti_path, "Read the questions from this CSV file");
+    build_command->add_option("-o,--output", build.output, Translate("The bank file to write"))
+        ->required();
+    build_command->add_option("--config", build.config_path,
+                              Translate("Read config from this CSV file"));
+    build_command->add_option("--shiti", build.shiti_path,
+                              Translate("Read the questions from this CSV file"));
     build_command->add_option("--pictures", build.pictures,
-                              "Check pictures in this folder (default: DIR/picture)");
+                              Translate("Check pictures in this folder (default: DIR/picture)"));
     build_command->add_flag("-q,--quiet", build.quiet,
-                            "Print no encodings, warnings, progress or summary");
-    build_command->add_flag("--force", build.force,
-                            "Replace the output file even when it is not an Access database");
+                            Translate("Print no encodings, warnings, progress or summary"));
+    build_command->add_flag(
+        "--force", build.force,
+        Translate("Replace the output file even when it is not an Access database"));
 
     std::string export_file, export_table, export_directory;
-    CLI::App* export_command = app.add_subcommand(
-        "export",
-        "Print TABLE as CSV, or write the bank's config.csv and shiti.csv to -o DIR. The CSV is "
-        "UTF-8; OLE and binary fields are written as hexadecimal digits, two a byte (like "
-        "mdb-export -b hex).");
-    export_command->add_option("FILE", export_file, "An Access file (.mdb)")->required();
-    export_command->add_option("TABLE", export_table, "The table to print");
+    CLI::App* export_command = AddCommand(
+        app, "export",
+        Translate("Print TABLE as CSV, or write the bank's config.csv and shiti.csv to -o DIR. "
+                  "The CSV is UTF-8; OLE and binary fields are written as hexadecimal digits, "
+                  "two a byte (like mdb-export -b hex)."));
+    export_command->add_option("FILE", export_file, Translate("An Access file (.mdb)"))->required();
+    export_command->add_option("TABLE", export_table, Translate("The table to print"));
     export_command->add_option("-o,--output", export_directory,
-                               "Write the CSV files into this folder");
+                               Translate("Write the CSV files into this folder"));
 
     std::string check_file, check_pictures;
-    CLI::App* check_command = app.add_subcommand(
-        "check", "List every problem of a bank, one a line; exit 1 when there is any.");
-    check_command->add_option("FILE", check_file, "The bank (data.mdb)")->required();
+    CLI::App* check_command = AddCommand(
+        app, "check",
+        Translate("List every problem of a bank, one a line; exit 1 when there is any."));
+    check_command->add_option("FILE", check_file, Translate("The bank (data.mdb)"))->required();
     check_command->add_option("--pictures", check_pictures,
-                              "Picture folder (default: picture/ beside the bank)");
+                              Translate("Picture folder (default: picture/ beside the bank)"));
 
     std::string paper_file, paper_seeds;
-    CLI::App* paper_command = app.add_subcommand(
-        "paper", "Print the paper query for the bank's profile and the paper it draws.");
-    paper_command->add_option("FILE", paper_file, "The bank (data.mdb)")->required();
-    paper_command->add_option("--seeds", paper_seeds,
-                              "Three fractions s1,s2,s3 (default: drawn as the program draws)");
+    CLI::App* paper_command = AddCommand(
+        app, "paper",
+        Translate("Print the paper query for the bank's profile and the paper it draws."));
+    paper_command->add_option("FILE", paper_file, Translate("The bank (data.mdb)"))->required();
+    paper_command->add_option(
+        "--seeds", paper_seeds,
+        Translate("Three fractions s1,s2,s3 (default: drawn as the program draws)"));
 
+    const auto refuse = [](const std::string& command, const std::string& message) {
+        std::fprintf(stderr, "%s: %s\n", command.c_str(), message.c_str());
+        return 2;
+    };
     if (argc > 1 && argv[1][0] != '-') {
         const std::string name = argv[1];
         std::vector<std::string> names;
         for (const CLI::App* command : app.get_subcommands({}))
             names.push_back(command->get_name());
         if (std::find(names.begin(), names.end(), name) == names.end()) {
-            std::fprintf(
-                stderr,
-                "mockexam-bank: unknown command \"%s\"; did you mean \"%s\"? (see --help)\n",
-                name.c_str(), mx::tools::ClosestName(name, names).c_str());
-            return 2;
+            return refuse(
+                "mockexam-bank",
+                Fill(Translate("unknown command \"{command}\"; did you mean "
+                               "\"{suggestion}\"? (see --help)"),
+                     {{"command", name}, {"suggestion", mx::tools::ClosestName(name, names)}}));
         }
     }
 
@@ -90,18 +227,17 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version);
     } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "mockexam-bank: %s (see --help)\n", error.what());
-        return 2;
+        return refuse("mockexam-bank", Fill(Translate("{message} (see --help)"),
+                                            {{"message", ParseErrorText(error)}}));
     }
 
     if (build_command->parsed())
         return mx::tools::RunBuild(build);
     if (export_command->parsed()) {
         if (export_table.empty() && export_directory.empty()) {
-            std::fprintf(stderr,
-                         "mockexam-bank export: name a TABLE to print, or give -o DIR to write "
-                         "the bank's CSV files\n");
-            return 2;
+            return refuse("mockexam-bank export",
+                          Translate("name a TABLE to print, or give -o DIR to write the bank's "
+                                    "CSV files"));
         }
         return mx::tools::RunExport(export_file, export_table, export_directory);
     }
@@ -111,10 +247,8 @@ int main(int argc, char** argv) {
     if (!paper_seeds.empty()) {
         mx::PaperSeeds parsed{};
         std::string message;
-        if (!mx::tools::ParseSeeds(paper_seeds, parsed, message)) {
-            std::fprintf(stderr, "mockexam-bank paper: %s\n", message.c_str());
-            return 2;
-        }
+        if (!mx::tools::ParseSeeds(paper_seeds, parsed, message))
+            return refuse("mockexam-bank paper", message);
         seeds = parsed;
     }
     return mx::tools::RunPaper(paper_file, seeds);

@@ -8,6 +8,7 @@
 #include "db/record_set.h"
 #include "db_error_text.h"
 #include "output_file.h"
+#include "tool_locale.h"
 
 namespace mx::tools {
 namespace {
@@ -36,8 +37,9 @@ bool ParseSeeds(const std::string& text, PaperSeeds& seeds, std::string& message
         if (k + 1 == seeds.size())
             return true;
     }
-    message = "--seeds wants three numbers separated by commas, such as 0.25,0.5,0.75; got \"" +
-              text + "\"";
+    message = Fill(Translate("--seeds wants three numbers separated by commas, such as "
+                             "0.25,0.5,0.75; got \"{text}\""),
+                   {{"text", text}});
     return false;
 }
 
@@ -52,13 +54,14 @@ int RunPaper(const std::string& file, const std::optional<PaperSeeds>& given) {
     if (!records.Open("select * from config", 1))
         return Fail(DbErrorText(records.LastFailure()));
     if (records.RecordCount() == 0)
-        return Fail("the table config has no row, so the program draws no paper");
+        return Fail(Translate("the table config has no row, so the program draws no paper"));
     std::string ksmode;
     records.ReadText("ksmode", ksmode);
     const std::int32_t profile = ProfileOf(ksmode);
     if (profile == 0) {
-        return Fail("ksmode \"" + ksmode +
-                    "\" selects no exam profile, so the program draws no paper");
+        return Fail(Fill(Translate("ksmode \"{value}\" selects no exam profile, so the program "
+                                   "draws no paper"),
+                         {{"value", ksmode}}));
     }
 
     PaperSeeds seeds{};
@@ -74,7 +77,8 @@ int RunPaper(const std::string& file, const std::optional<PaperSeeds>& given) {
     if (!records.Open(sql, 1))
         return Fail(DbErrorText(records.LastFailure()));
 
-    out.Write("number\tid\ttype\tanswer\n");
+    // The headings after the first are the bank's column names, the same in every language.
+    out.Write(std::string(Translate("number\tid\ttype\tanswer")) + "\n");
     const std::int32_t count = records.RecordCount();
     for (std::int32_t position = 0; position < count; ++position) {
         records.Move(position);

@@ -11,6 +11,7 @@
 #include "core/number_text.h"
 #include "core/picture_limits.h"
 #include "core/picture_path.h"
+#include "tool_locale.h"
 
 namespace mx::tools {
 namespace {
@@ -75,26 +76,33 @@ PictureLookup FindPicture(const std::filesystem::path& folder, std::string_view 
     return lookup;
 }
 
-PictureSizeProblem CheckPictureSize(const std::optional<PictureFileCheck>& check) {
+PictureSizeProblem CheckPictureSize(const std::string& picture,
+                                    const std::optional<PictureFileCheck>& check) {
     if (!check)
         return {};
     switch (check->refusal) {
         case PictureRefusal::kNone:
             return {};
         case PictureRefusal::kFileTooLarge:
-            return {"is " + NumberText(static_cast<std::int64_t>(check->file_bytes)) +
-                        " bytes, more than the program reads (" +
-                        NumberText(static_cast<std::int64_t>(kPictureMaxFileBytes)) + " bytes, " +
-                        NumberText(static_cast<std::int64_t>(kPictureMaxFileBytes >> 20)) +
-                        " MiB), so it shows nothing",
-                    "save it smaller, such as a JPEG of at most a few megabytes"};
+            return {
+                Fill(Translate("the picture \"{picture}\" is {size} bytes, more than the program "
+                               "reads ({limit} bytes, {mebibytes} MiB), so it shows nothing"),
+                     {{"picture", picture},
+                      {"size", NumberText(static_cast<std::int64_t>(check->file_bytes))},
+                      {"limit", NumberText(static_cast<std::int64_t>(kPictureMaxFileBytes))},
+                      {"mebibytes",
+                       NumberText(static_cast<std::int64_t>(kPictureMaxFileBytes >> 20))}}),
+                Translate("save it smaller, such as a JPEG of at most a few megabytes")};
         case PictureRefusal::kImageTooLarge:
-            return {"declares " + NumberText(check->declared->width) + " x " +
-                        NumberText(check->declared->height) +
-                        " pixels, more than the program shows (at most " +
-                        NumberText(std::int64_t{kPictureMaxSide}) + " pixels a side and " +
-                        NumberText(kPictureMaxPixels) + " pixels in all), so it shows nothing",
-                    "scale it down"};
+            return {Fill(Translate("the picture \"{picture}\" declares {width} x {height} pixels, "
+                                   "more than the program shows (at most {side} pixels a side and "
+                                   "{pixels} pixels in all), so it shows nothing"),
+                         {{"picture", picture},
+                          {"width", NumberText(check->declared->width)},
+                          {"height", NumberText(check->declared->height)},
+                          {"side", NumberText(std::int64_t{kPictureMaxSide})},
+                          {"pixels", NumberText(kPictureMaxPixels)}}),
+                    Translate("scale it down")};
     }
     return {};
 }

@@ -31,12 +31,14 @@ PictureLookup FindPicture(const std::filesystem::path& folder, std::string_view 
 
 // Why the program shows nothing for the picture file at `path` because of its size on disk
 // or the size its header declares, by the program's own rule (core/picture_limits.h), and
-// how to mend it; both empty when its size keeps nothing from being shown.
+// how to mend it, in the user's language; both empty when its size keeps nothing from being
+// shown. `picture` names the file in the sentence, as the bank spells it.
 struct PictureSizeProblem {
-    std::string what;  // follows the picture's name: "is 104857600 bytes, ..."
+    std::string what;  // "the picture "a.jpg" is 104857600 bytes, ..."
     std::string fix;
 };
-PictureSizeProblem CheckPictureSize(const std::optional<PictureFileCheck>& check);
+PictureSizeProblem CheckPictureSize(const std::string& picture,
+                                    const std::optional<PictureFileCheck>& check);
 
 // What check reads of a picture file, from one opening of it (a bank may name tens of
 // thousands): its first `head_size` bytes (fewer when it is shorter; none when it cannot

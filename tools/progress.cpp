@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "tool_locale.h"
+
 namespace mx::tools {
 namespace {
 // A terminal shows progress from a megabyte on; a log only for inputs that take a while.
@@ -39,10 +41,11 @@ void Progress::Finish() {
     if (!shown_ || finished_)
         return;
     finished_ = true;
+    const std::string done = Fill(Translate("{task}: done"), {{"task", label_}});
     if (terminal_) {
-        std::fprintf(stderr, "\r%s: done\n", label_.c_str());
+        std::fprintf(stderr, "\r%s\n", done.c_str());
     } else if (last_tenth_ < 10) {
-        std::fprintf(stderr, "%s: done\n", label_.c_str());
+        std::fprintf(stderr, "%s\n", done.c_str());
     }
 }
 

@@ -8,7 +8,8 @@ namespace mx::tools {
 
 class Progress {
   public:
-    // `total` counts bytes; shown for a megabyte on a terminal, for 8 MB in a log.
+    // `total` counts bytes; shown for a megabyte on a terminal, for 8 MB in a log. `label`
+    // is worded in the user's language, as the "done" that ends it is.
     Progress(std::string label, std::size_t total, bool allowed);
     ~Progress();
     Progress(const Progress&) = delete;

@@ -41,6 +41,9 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 dpkg-deb -e "$deb" "$work/control"
 app_id=io.github.mockexam.mockexam
+# The system's reasons (strerror) in the bank tool's Chinese lines come from libc's catalogues.
+dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -qx ' *libc-l10n' ||
+    fail "the package does not depend on libc-l10n"
 [ "$(readlink "$root/usr/bin/mockexam")" = ../lib/mockexam/mockexam ] ||
     fail "bin/mockexam is not a link to lib/mockexam/mockexam"
 file -L "$root/usr/lib/mockexam/mockexam" | grep -q ELF || fail "lib/mockexam/mockexam is no program"

@@ -150,8 +150,8 @@ std::vector<BrokenInput> BrokenInputs() {
          header + good_row + Row("2,0,\"题,正确,错误,,,,1,0") + good_row,
          "shiti.csv:3: malformed CSV: a quoted field is not closed before the end of the file"},
         {"QuoteInsideUnquotedField", good_config, header + Row("1,0,题\"目,正确,错误,,,,1,0"),
-         "shiti.csv:2: malformed CSV: error parsing data while strict checking enabled (a quote "
-         "inside a field must be doubled, and a quoted field must end with a quote)"},
+         "shiti.csv:2: malformed CSV: a quote is out of place (a quote inside a field must be "
+         "doubled, and a quoted field must end with a quote)"},
         {"NeitherUtf8NorGb18030", good_config, header + good_row + Row("2,0,\x81\x20,a,b,,,,1,0"),
          "shiti.csv:3: the text is neither UTF-8 nor GB18030 (save the file as UTF-8)"},
         {"Utf8AndGb18030Mixed", good_config,

@@ -267,7 +267,7 @@ std::vector<PlantedProblem> PlantedProblems() {
          "shiti id 6: the type is empty; fix: " + any_type},
         {"TrueFalseAnswer3", set(5, "answer", std::int64_t{3}),
          "shiti id 6: the answer 3 is not valid for a true/false question; fix: write 1 (the "
-         "first option, 正确) or 2 (the second, 错误)"},
+         "first option, true) or 2 (the second option, false)"},
         {"SingleAnswer5", set(50, "answer", std::int64_t{5}),
          "shiti id 51: the answer 5 is not valid for a single-choice question; fix: write 1 to 4 "
          "for option A to D"},
@@ -311,7 +311,7 @@ std::vector<PlantedProblem> PlantedProblems() {
          "shiti id 51: the question text is empty; fix: write the question in title"},
         {"TrueFalseSecondOptionEmpty", set(5, "item2", std::string("")),
          "shiti id 6: option 2 (item2) is empty but shown for a true/false question; fix: write "
-         "the option's caption, such as 正确 or 错误"},
+         "the option's caption, such as true or false"},
         {"TrueFalseThirdOptionIsNotShown", set(5, "item3", WriteValue{}), "", 0},
         {"SingleFourthOptionEmpty", set(50, "item4", WriteValue{}),
          "shiti id 51: option 4 (item4) is empty but shown for a single-choice question; fix: "
@@ -476,7 +476,7 @@ TEST(CheckBank, TypeStoredAsTextCountsAsThePaperQueryReadsIt) {
         {[](Bank& b) { b.Cell(3, "type") = std::string("判断"); },
          {column_line,
           "shiti id 4: the type \"判断\" is not a number, so every paper query fails with "
-          "类型不匹配; fix: write 0 (true/false), 1 (single choice) or 2 (multiple choice)"}},
+          "a type mismatch; fix: write 0 (true/false), 1 (single choice) or 2 (multiple choice)"}},
         {[](Bank& b) {
              b.Cell(3, "type") = std::string("3");
              b.Cell(4, "type") = WriteValue{};
