@@ -6,10 +6,9 @@
 
 #include "bank_schema.h"
 #include "core/ascii_case.h"
-#include "core/text_rules.h"
-#include "core/utf8_sequence.h"
 #include "db/sql_expr.h"
 #include "engine/paper.h"
+#include "finding_words.h"
 #include "gbk_ranges.h"
 #include "picture_files.h"
 #include "profile_draws.h"
@@ -28,55 +27,6 @@ bool IsIntegerType(ColumnType type) {
 bool IsNumericType(ColumnType type) {
     return IsIntegerType(type) || type == ColumnType::Money || type == ColumnType::Float ||
            type == ColumnType::Double || type == ColumnType::Numeric;
-}
-
-const char* TypeName(ColumnType type) {
-    switch (type) {
-        case ColumnType::Bool:
-            return Translate("Yes/No");
-        case ColumnType::Byte:
-            return Translate("Byte");
-        case ColumnType::Int:
-            return Translate("Integer");
-        case ColumnType::Long:
-            return Translate("Long Integer");
-        case ColumnType::Money:
-            return Translate("Currency");
-        case ColumnType::Float:
-            return Translate("Single");
-        case ColumnType::Double:
-            return Translate("Double");
-        case ColumnType::DateTime:
-            return Translate("Date/Time");
-        case ColumnType::Binary:
-            return Translate("Binary");
-        case ColumnType::Text:
-            return Translate("Text");
-        case ColumnType::Ole:
-            return Translate("OLE Object");
-        case ColumnType::Memo:
-            return Translate("Memo");
-        case ColumnType::Guid:
-            return Translate("Replication ID");
-        case ColumnType::Numeric:
-            return Translate("Decimal");
-        case ColumnType::Unreadable:
-            return Translate("an unreadable type");
-    }
-    return Translate("an unknown type");
-}
-
-const char* QuestionTypeName(std::int64_t type) {
-    switch (type) {
-        case 0:
-            return Translate("true/false");
-        case 1:
-            return Translate("single-choice");
-        case 2:
-            return Translate("multiple-choice");
-        default:
-            return Translate("unknown");
-    }
 }
 
 std::optional<std::int64_t> IntegerOf(const db::Value& value) {
@@ -112,49 +62,8 @@ bool IsBlank(const std::string& text) {
     return true;
 }
 
-// The first character GBK cannot hold and its code point ("U+XXXX"); none when GBK holds all.
-struct NonGbk {
-    std::string character;
-    std::string code;
-};
-std::optional<NonGbk> FirstNonGbk(const std::string& text) {
-    if (SurelyGbk(text) || Utf8ToGbkStrict(text))
-        return std::nullopt;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const Utf8Sequence sequence = ReadUtf8Sequence(bytes + at, text.size() - at);
-        const std::size_t length = sequence.length == 0 ? 1 : sequence.length;
-        const std::string character = text.substr(at, length);
-        if (!Utf8ToGbkStrict(character)) {
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(sequence.value));
-            return NonGbk{character, code};
-        }
-        at += length;
-    }
-    return std::nullopt;
-}
-
 std::string Number(std::int64_t value) {
     return std::to_string(value);
-}
-
-// Where in shiti a finding is, in the user's language.
-std::string RowLabel(std::size_t row) {
-    return Fill(Translate("row {row}"), {{"row", Number(static_cast<std::int64_t>(row))}});
-}
-std::string IdLabel(const std::string& id) {
-    return Fill(Translate("id {id}"), {{"id", id}});
-}
-std::string IdRowLabel(const std::string& id, std::size_t row) {
-    return Fill(Translate("id {id} (row {row})"),
-                {{"id", id}, {"row", Number(static_cast<std::int64_t>(row))}});
-}
-
-// The fix for a type that is no question type.
-const char* TypeFix() {
-    return Translate("write 0 (true/false), 1 (single choice) or 2 (multiple choice)");
 }
 
 // The engine hands Rnd a single: from this size on, an id leaves no room for the seed's

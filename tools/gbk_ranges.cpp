@@ -1,5 +1,8 @@
 #include "gbk_ranges.h"
 
+#include <cstdio>
+
+#include "core/text_rules.h"
 #include "core/utf8_sequence.h"
 
 namespace mx::tools {
@@ -24,6 +27,25 @@ bool SurelyGbk(std::string_view utf8) {
         at += sequence.length;
     }
     return true;
+}
+
+std::optional<NonGbk> FirstNonGbk(const std::string& text) {
+    if (SurelyGbk(text) || Utf8ToGbkStrict(text))
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const Utf8Sequence sequence = ReadUtf8Sequence(bytes + at, text.size() - at);
+        const std::size_t length = sequence.length == 0 ? 1 : sequence.length;
+        const std::string character = text.substr(at, length);
+        if (!Utf8ToGbkStrict(character)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(sequence.value));
+            return NonGbk{character, code};
+        }
+        at += length;
+    }
+    return std::nullopt;
 }
 
 }  // namespace mx::tools
