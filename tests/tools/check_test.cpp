@@ -506,7 +506,7 @@ TEST(CheckBank, FindingInOneLanguageEach) {
     const TempDir temp;
     Bank().Write(temp.path(), false, true);
     for (const bool chinese : {false, true}) {
-        const LanguageScope language(chinese ? kChineseLocale : "C", chinese ? locpath : "");
+        const auto language = LanguageScope::ChineseOrC(chinese, locpath);
         const ToolRun run = RunBankTool({"check", temp / "data.mdb"});
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(run.out, chinese ? "config：缺少表 config；修改：添加表 config，含列 ksmode、"

@@ -37,6 +37,10 @@ class LanguageScope {
         if (!locpath.empty())
             ::setenv("LOCPATH", locpath.c_str(), 1);
     }
+    // Chinese (zh_CN.UTF-8 from `chinese_locpath`) or C, for tests that run both.
+    static LanguageScope ChineseOrC(bool chinese, const std::string& chinese_locpath) {
+        return {chinese ? kChineseLocale : "C", chinese ? chinese_locpath : std::string()};
+    }
     ~LanguageScope() {
         for (const auto& [name, value] : saved_) {
             if (value)

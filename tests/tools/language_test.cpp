@@ -55,7 +55,7 @@ TEST(ToolLanguage, RefusedFilesInOneLanguageEach) {
         if (c.contents != nullptr)
             WriteFile(file, c.contents);
         for (const bool chinese : {false, true}) {
-            const LanguageScope language(chinese ? kChineseLocale : "C", chinese ? locpath : "");
+            const auto language = LanguageScope::ChineseOrC(chinese, locpath);
             const ToolRun run = RunBankTool({"check", file});
             EXPECT_EQ(run.exit_code, 2);
             EXPECT_EQ(run.err, "mockexam-bank check: " +
@@ -74,7 +74,7 @@ TEST(ToolLanguage, FailedWriteInOneLanguageEach) {
     ASSERT_EQ(RunBankTool({"build", temp.path().string(), "-o", temp / "data.mdb", "-q"}).exit_code,
               0);
     for (const bool chinese : {false, true}) {
-        const LanguageScope language(chinese ? kChineseLocale : "C", chinese ? locpath : "");
+        const auto language = LanguageScope::ChineseOrC(chinese, locpath);
         const ToolRun run =
             RunBankToolWithOutput({"export", temp / "data.mdb", "config"}, "/dev/full");
         EXPECT_EQ(run.exit_code, 2);
@@ -229,7 +229,7 @@ TEST(ToolLanguage, EveryMessageInOneLanguage) {
         }
         for (const bool chinese : {false, true}) {
             SCOPED_TRACE(chinese ? kChineseLocale : "C");
-            const LanguageScope language(chinese ? kChineseLocale : "C", chinese ? locpath : "");
+            const auto language = LanguageScope::ChineseOrC(chinese, locpath);
             const ToolRun run = RunBankTool(args);
             EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
             std::vector<std::string> lines = Lines(run.out);

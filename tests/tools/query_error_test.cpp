@@ -31,7 +31,7 @@ TEST(QueryError, PaperQueryFailureInOneLanguageEach) {
     WriteTextTypeBank(bank);
     for (const bool chinese : {false, true}) {
         SCOPED_TRACE(chinese ? "zh_CN" : "C");
-        const LanguageScope language(chinese ? kChineseLocale : "C", chinese ? locpath : "");
+        const auto language = LanguageScope::ChineseOrC(chinese, locpath);
         const ToolRun run = RunBankTool({"paper", bank, "--seeds", "0.1,0.2,0.3"});
         EXPECT_EQ(run.exit_code, 2);
         const std::vector<std::string> lines = Lines(run.out);

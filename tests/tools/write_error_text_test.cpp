@@ -78,7 +78,7 @@ TEST(WriteErrorText, FailedBuildInOneLanguageEach) {
     WriteFile(temp.path() / "shiti.csv", QuestionsCsv(400, 600, 0));
     const std::string output = temp / "limited.mdb";
     for (const bool chinese : {false, true}) {
-        const LanguageScope language(chinese ? kChineseLocale : "C", chinese ? locpath : "");
+        const auto language = LanguageScope::ChineseOrC(chinese, locpath);
         const mx::test::CommandResult run = mx::test::RunCommand(
             "trap '' XFSZ; ulimit -f 64; " + mx::test::ShellQuote(MOCKEXAM_BANK_TOOL) + " build " +
             mx::test::ShellQuote(temp.path().string()) + " -q -o " + mx::test::ShellQuote(output) +
