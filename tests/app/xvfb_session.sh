@@ -75,10 +75,13 @@ end_session() {
 }
 
 # start_xvfb: starts Xvfb on a free display (the server picks it) and exports DISPLAY.
+# -noreset: by default the server resets whenever its last client leaves, and a program
+# connecting in that moment is refused ("could not connect to display"); between the
+# xdotool calls and the program's start there often is no client.
 start_xvfb() {
     local fd_file i
     fd_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" >/dev/null 2>&1 &
     XVFB_PID=$!
     for i in $(seq 1 100); do
         if [ -s "$fd_file" ]; then
