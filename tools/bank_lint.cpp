@@ -87,6 +87,17 @@ struct TypeIds {
     std::int64_t small = 0;  // of which with an id below kLargestSeededId
 };
 
+// Where a row's findings are: "id 17", or "row 5" while the id is unusable. Worded only
+// for a finding, since nearly every row of a bank has none.
+struct RowPlace {
+    std::size_t row = 0;            // 1-based
+    const db::Value* id = nullptr;  // the row's id, once it can name the row
+    ColumnType id_type = ColumnType::Long;
+    std::string Text() const {
+        return id != nullptr ? IdLabel(db::ValueText(*id, id_type)) : RowLabel(row);
+    }
+};
+
 }  // namespace
 
 struct BankLinter::State {
@@ -116,6 +127,10 @@ struct BankLinter::State {
     void Add(std::string table, std::string where, std::string what, std::string fix,
              FindingLevel level = FindingLevel::Problem) {
         sink(Finding{std::move(table), std::move(where), std::move(what), std::move(fix), level});
+    }
+    void Add(std::string table, const RowPlace& where, std::string what, std::string fix,
+             FindingLevel level = FindingLevel::Problem) {
+        Add(std::move(table), where.Text(), std::move(what), std::move(fix), level);
     }
 
     // Columns the program reads by name; false when one is missing.
@@ -149,7 +164,7 @@ struct BankLinter::State {
     }
 
     void CheckGbk(const char* table, const std::vector<db::Column>& table_columns,
-                  const db::Row& row, const std::string& where,
+                  const db::Row& row, const RowPlace& where,
                   const std::vector<std::string>& names) {
         const ColumnIndex index{&table_columns};
         for (const std::string& name : names) {
@@ -189,7 +204,7 @@ struct BankLinter::State {
         }
     }
 
-    void CheckGbkText(const char* table, const std::string& where, const std::string& name,
+    void CheckGbkText(const char* table, const RowPlace& where, const std::string& name,
                       const db::Value& value) {
         const std::string* text = std::get_if<std::string>(&value);
         if (text == nullptr)
@@ -235,7 +250,7 @@ struct BankLinter::State {
                      {{"count", Number(static_cast<std::int64_t>(config_rows))}}),
                 Translate("delete the other rows"), FindingLevel::Note);
         }
-        CheckGbk("config", config_columns, config_first, RowLabel(1), {"ksmode", "title"});
+        CheckGbk("config", config_columns, config_first, RowPlace{1}, {"ksmode", "title"});
         CheckExplainBase(config_first);
         const auto ksmode_index = ColumnIndex{&config_columns}.Find("ksmode");
         if (!ksmode_index || *ksmode_index >= config_first.size())
@@ -290,12 +305,9 @@ struct BankLinter::State {
 
     void QuestionRow(const db::Row& row) {
         const std::size_t r = rows++;
-        const std::string row_label = RowLabel(r + 1);
-        std::string where = row_label;
-
-        if (const db::Value* id_value = Cell(row, id)) {
-            where = CheckId(*id_value, r, row_label);
-        }
+        RowPlace where{r + 1};
+        if (const db::Value* id_value = Cell(row, id))
+            CheckId(*id_value, r, where);
 
         // The paper query selects on the stored value whatever the column's kind, as its
         // WHERE compares: numerically, text only when all of it is a number.
@@ -349,37 +361,40 @@ struct BankLinter::State {
         }
     }
 
-    // The row's label from its id ("id 17"), after the id's own checks.
-    std::string CheckId(const db::Value& value, std::size_t r, const std::string& row_label) {
+    // The id's own checks; from then on the id names the row, unless it is empty.
+    void CheckId(const db::Value& value, std::size_t r, RowPlace& where) {
         if (std::holds_alternative<db::Null>(value)) {
-            Add("shiti", row_label, Translate("the id is empty"),
+            Add("shiti", where, Translate("the id is empty"),
                 Translate("give the question a positive whole number as its id"));
-            return row_label;
+            return;
         }
-        const std::string text = db::ValueText(value, columns[*id].type);
-        const std::string where = IdLabel(text);
+        where.id = &value;
+        where.id_type = columns[*id].type;
         const auto integer = IntegerOf(value);
         if (!integer || *integer <= 0) {
             Add("shiti", where,
-                Fill(Translate("the id {id} is not a positive whole number"), {{"id", text}}),
+                Fill(Translate("the id {id} is not a positive whole number"),
+                     {{"id", db::ValueText(value, where.id_type)}}),
                 Translate("give the question a positive whole number as its id"));
         }
         // Ids used twice are found once the whole table has been seen.
         if (integer) {
             whole_ids.Add(static_cast<std::uint32_t>(r), *integer);
-        } else if (const auto [first, inserted] =
-                       fractional_ids.emplace(text, static_cast<std::uint32_t>(r));
-                   !inserted) {
+            return;
+        }
+        const std::string text = db::ValueText(value, where.id_type);
+        if (const auto [first, inserted] =
+                fractional_ids.emplace(text, static_cast<std::uint32_t>(r));
+            !inserted) {
             Add("shiti", IdRowLabel(text, r + 1),
                 Fill(Translate("the id {id} is also used by row {row}"),
                      {{"id", text}, {"row", Number(std::int64_t{first->second} + 1)}}),
                 Translate("give one of them an id no other question has"));
         }
-        return where;
     }
 
     // The type under which the paper query selects the row, if any.
-    std::optional<std::int64_t> DrawnType(const db::Value& value, const std::string& where) {
+    std::optional<std::int64_t> DrawnType(const db::Value& value, const RowPlace& where) {
         if (const auto* integer = std::get_if<std::int64_t>(&value))
             return *integer;
         db::SqlNumber number;
@@ -435,7 +450,7 @@ struct BankLinter::State {
         });
     }
 
-    void CheckAnswer(const std::string& where, std::int64_t question_type, const db::Value& value) {
+    void CheckAnswer(const RowPlace& where, std::int64_t question_type, const db::Value& value) {
         if (std::holds_alternative<db::Null>(value)) {
             // The program reads an empty answer as 0, which is also an unanswered question.
             Add("shiti", where,
@@ -446,14 +461,12 @@ struct BankLinter::State {
         }
         const auto number = IntegerOf(value);
         const std::string text = db::ValueText(value, ColumnType::Double);
-        const std::string what =
-            Fill(Translate("the answer {answer} is not valid for a {kind} question"),
-                 {{"answer", text}, {"kind", QuestionTypeName(question_type)}});
         if (question_type == 0 && (number != 1 && number != 2)) {
-            Add("shiti", where, what,
+            Add("shiti", where, InvalidAnswer(text, question_type),
                 Translate("write 1 (the first option, true) or 2 (the second option, false)"));
         } else if (question_type == 1 && (!number || *number < 1 || *number > 4)) {
-            Add("shiti", where, what, Translate("write 1 to 4 for option A to D"));
+            Add("shiti", where, InvalidAnswer(text, question_type),
+                Translate("write 1 to 4 for option A to D"));
         } else if (question_type == 2) {
             CheckMultipleAnswer(where, text, number);
         }
@@ -461,7 +474,12 @@ struct BankLinter::State {
 
     // Users' answers list the ticked options' digits in ascending order, so a stored
     // answer in any other form can never match.
-    void CheckMultipleAnswer(const std::string& where, const std::string& text,
+    static std::string InvalidAnswer(const std::string& text, std::int64_t question_type) {
+        return Fill(Translate("the answer {answer} is not valid for a {kind} question"),
+                    {{"answer", text}, {"kind", QuestionTypeName(question_type)}});
+    }
+
+    void CheckMultipleAnswer(const RowPlace& where, const std::string& text,
                              std::optional<std::int64_t> number) {
         const std::string digits = number && *number > 0 ? std::to_string(*number) : "";
         bool ascending = !digits.empty();
@@ -484,15 +502,13 @@ struct BankLinter::State {
                      {{"answer", text}}),
                 Fill(Translate("write {answer}"), {{"answer", fixed}}));
         } else {
-            Add("shiti", where,
-                Fill(Translate("the answer {answer} is not valid for a {kind} question"),
-                     {{"answer", text}, {"kind", QuestionTypeName(2)}}),
+            Add("shiti", where, InvalidAnswer(text, 2),
                 Translate("write the digits 1 to 4 of the right options in ascending order, such "
                           "as 134"));
         }
     }
 
-    void CheckTexts(const db::Row& row, const std::string& where, std::int64_t question_type) {
+    void CheckTexts(const db::Row& row, const RowPlace& where, std::int64_t question_type) {
         if (const db::Value* title_value = Cell(row, title);
             title_value && IsBlank(TextOf(*title_value))) {
             Add("shiti", where, Translate("the question text is empty"),
@@ -516,7 +532,7 @@ struct BankLinter::State {
         }
     }
 
-    void CheckPicture(const std::string& where, const std::string& name) {
+    void CheckPicture(const RowPlace& where, const std::string& name) {
         if (name.empty() || !options.picture_folder)
             return;
         const PictureLookup lookup = FindPicture(*options.picture_folder, name);
