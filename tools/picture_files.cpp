@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
@@ -115,9 +116,11 @@ PictureFileFacts ReadPictureFacts(const std::filesystem::path& path, std::size_t
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return facts;
-    std::string start(kFirstRead, '\0');
-    in.read(start.data(), static_cast<std::streamsize>(kFirstRead));
-    start.resize(static_cast<std::size_t>(in.gcount()));
+    // Not zeroed first: most pictures are far smaller than the read, and clearing 64 KB for
+    // each of tens of thousands cost more than reading them.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kFirstRead);
+    in.read(buffer.get(), static_cast<std::streamsize>(kFirstRead));
+    std::string start(buffer.get(), static_cast<std::size_t>(in.gcount()));
     std::uint64_t size = start.size();
     const bool whole = size < kFirstRead;
     if (!whole) {
