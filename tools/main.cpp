@@ -16,6 +16,7 @@
 #include "build_command.h"
 #include "check_command.h"
 #include "closest_name.h"
+#include "core/utf8_sequence.h"
 #include "export_command.h"
 #include "paper_command.h"
 #include "tool_locale.h"
@@ -28,11 +29,13 @@ using mx::tools::Translate;
 // The columns `text` takes on a terminal: a character of three UTF-8 bytes, as Chinese
 // ones are, takes two.
 std::size_t DisplayWidth(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t width = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80)
-            width += (byte & 0xF0) == 0xE0 ? 2 : 1;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length =
+            std::max<std::size_t>(mx::ReadUtf8Sequence(bytes + at, text.size() - at).length, 1);
+        width += length == 3 ? 2 : 1;
+        at += length;
     }
     return width;
 }

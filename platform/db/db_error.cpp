@@ -4,6 +4,13 @@
 
 namespace mx::db {
 
+DbError Failure(DbErrc code, std::string_view table) {
+    DbError error;
+    error.code = code;
+    error.table = table;
+    return error;
+}
+
 bool IsNotABank(DbErrc code) {
     return code >= DbErrc::TooShort && code <= DbErrc::TooManyRows;
 }

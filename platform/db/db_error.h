@@ -4,6 +4,7 @@
 // tool in the user's language.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mx::db {
 
@@ -87,6 +88,9 @@ struct DbError {
     std::int64_t other_width = 0;  // and of the part that differs
     int mode = 0;                  // BadOpenMode
 };
+
+// An error of `code`, about `table` when one is given; the caller adds the rest it knows.
+DbError Failure(DbErrc code, std::string_view table = {});
 
 // Whether the code says the file is no question bank, or its data is damaged.
 bool IsNotABank(DbErrc code);

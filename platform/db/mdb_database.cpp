@@ -23,8 +23,7 @@ constexpr std::uint64_t kLargestJetFile = std::uint64_t{2} << 30;
 constexpr std::size_t kJetHeadSize = 0x20;
 
 DbError Refused(const std::string& path, DbErrc code, int system = 0) {
-    DbError error;
-    error.code = code;
+    DbError error = Failure(code);
     error.file = path;
     error.system = system;
     return error;

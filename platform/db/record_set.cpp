@@ -70,8 +70,7 @@ std::optional<std::vector<Column>> Connection::TableColumns(std::string_view tab
 bool Connection::Scan(std::string_view table, const std::function<void(const Row&)>& visit,
                       DbError& error) const {
     if (!database_) {
-        error = DbError{};
-        error.code = DbErrc::NotConnected;
+        error = Failure(DbErrc::NotConnected);
         return false;
     }
     return database_->Scan(table, visit, error);
@@ -98,8 +97,8 @@ void RecordSet::Bind(Connection& connection) {
 
 bool RecordSet::Open(const std::string& sql, int mode) {
     Close();
-    // The box shows the engine's description: a statement that does not compile is
-    // shown with it, as the engine's own box did.
+    // The box names what failed; a statement that does not compile is shown under it, so
+    // that whoever wrote it sees where.
     const auto fail = [this, &sql](DbError error) {
         last_failure_ = std::move(error);
         last_error_ = ChineseText(last_failure_);
@@ -112,22 +111,17 @@ bool RecordSet::Open(const std::string& sql, int mode) {
         }
         return false;
     };
-    const auto failure = [](DbErrc code) {
-        DbError error;
-        error.code = code;
-        return error;
-    };
     if (mode != 1) {
-        DbError error = failure(DbErrc::BadOpenMode);
+        DbError error = Failure(DbErrc::BadOpenMode);
         error.mode = mode;
         return fail(error);
     }
     if (connection_ == nullptr)
-        return fail(failure(DbErrc::NotBound));
+        return fail(Failure(DbErrc::NotBound));
     if (!connection_->database_) {
         if (connection_->last_failure_.code != DbErrc::None)
             return fail(connection_->last_failure_);
-        return fail(failure(DbErrc::NotConnected));
+        return fail(Failure(DbErrc::NotConnected));
     }
     DbError error;
     const std::optional<Query> query = CompileQuery(sql, error);

@@ -25,14 +25,6 @@ namespace mx::db {
 
 namespace {
 
-// An error of the reader, about `table` if any; the parent adds the file.
-DbError Fault(DbErrc code, std::string_view table = {}) {
-    DbError error;
-    error.code = code;
-    error.table = table;
-    return error;
-}
-
 constexpr std::size_t kJet4PageSize = 4096;
 constexpr std::uint32_t kMemoInline = 0x80000000u;
 constexpr std::uint32_t kMemoOneRow = 0x40000000u;
@@ -143,24 +135,24 @@ std::unique_ptr<MdbFile> MdbFile::Open(const std::string& path, const FileStamp&
     // libmdb opens the file by name: the name must still lead to the checked file before
     // libmdb reads a byte, and once libmdb holds it open (the name may change between).
     if (StampOfName(path) != checked) {
-        error = Fault(DbErrc::Changed);
+        error = Failure(DbErrc::Changed);
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
     impl->stamp = checked;
     impl->mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
     if (impl->mdb == nullptr) {
-        error = Fault(DbErrc::NotAccess);
+        error = Failure(DbErrc::NotAccess);
         return nullptr;
     }
     if (!impl->Unchanged()) {
-        error = Fault(DbErrc::Changed);
+        error = Failure(DbErrc::Changed);
         return nullptr;
     }
     impl->jet3 = impl->mdb->f->jet_version == MDB_VER_JET3;
     impl->page_size = static_cast<std::size_t>(impl->mdb->fmt->pg_size);
     if (checked.size < 3 * impl->page_size || checked.size % impl->page_size != 0) {
-        error = Fault(DbErrc::Truncated);
+        error = Failure(DbErrc::Truncated);
         return nullptr;
     }
     impl->page_count = checked.size / impl->page_size;
@@ -168,11 +160,11 @@ std::unique_ptr<MdbFile> MdbFile::Open(const std::string& path, const FileStamp&
     // The catalog is read once per handle: reading it again frees the entries that
     // tables opened earlier still point at.
     if (mdb_read_catalog(impl->mdb, MDB_TABLE) == nullptr) {
-        error = Fault(impl->Unchanged() ? DbErrc::CatalogUnreadable : DbErrc::Changed);
+        error = Failure(impl->Unchanged() ? DbErrc::CatalogUnreadable : DbErrc::Changed);
         return nullptr;
     }
     if (!impl->Unchanged()) {
-        error = Fault(DbErrc::Changed);
+        error = Failure(DbErrc::Changed);
         return nullptr;
     }
     for (unsigned i = 0; i < impl->mdb->num_catalog; ++i) {
@@ -182,7 +174,8 @@ std::unique_ptr<MdbFile> MdbFile::Open(const std::string& path, const FileStamp&
         }
     }
     // The catalog lists at least its own table: an empty one is a lost page of it.
-    error = impl->mdb->num_catalog == 0 ? Fault(DbErrc::CatalogUnreadable) : impl->CheckStructure();
+    error =
+        impl->mdb->num_catalog == 0 ? Failure(DbErrc::CatalogUnreadable) : impl->CheckStructure();
     if (error.code != DbErrc::None)
         return nullptr;
     return std::unique_ptr<MdbFile>(new MdbFile(std::move(impl)));
@@ -204,45 +197,45 @@ DbError MdbFile::Impl::CheckStructure() {
         catalog.table_pg = kCatalogPage;
         std::snprintf(catalog.object_name, sizeof catalog.object_name, "MSysObjects");
         if (const DbErrc why = CheckDefinitionPages(file, kCatalogPage); why != DbErrc::None)
-            return Fault(why);
+            return Failure(why);
         MdbTableDef* def = mdb_read_table(&catalog);
         if (def == nullptr)
-            return Fault(DbErrc::CatalogUnreadable);
+            return Failure(DbErrc::CatalogUnreadable);
         const DbErrc why =
             CheckTablePages(file, kCatalogPage, def->usage_map, def->map_sz, def->num_rows);
         mdb_free_tabledef(def);
         if (why != DbErrc::None)
-            return Fault(why);
+            return Failure(why);
     }
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type != MDB_TABLE)
             continue;
         if (entry->table_pg > UINT32_MAX)
-            return Fault(DbErrc::ContentDamaged);
+            return Failure(DbErrc::ContentDamaged);
         const auto table_page = static_cast<std::uint32_t>(entry->table_pg);
         if (const DbErrc why = CheckDefinitionPages(file, table_page); why != DbErrc::None)
-            return Fault(why);
+            return Failure(why);
         DbError error;
         const bool user = std::find(tables.begin(), tables.end(), entry) != tables.end();
         if (user) {
             const Table* table = Find(entry->object_name, error);
             if (table == nullptr)
                 return error;
-            error = Fault(CheckTablePages(file, table_page, table->def->usage_map,
-                                          table->def->map_sz, table->def->num_rows));
+            error = Failure(CheckTablePages(file, table_page, table->def->usage_map,
+                                            table->def->map_sz, table->def->num_rows));
         } else {
             MdbTableDef* def = mdb_read_table(entry);
             if (def == nullptr)
-                return Fault(DbErrc::ContentDamaged);
-            error = Fault(
+                return Failure(DbErrc::ContentDamaged);
+            error = Failure(
                 CheckTablePages(file, table_page, def->usage_map, def->map_sz, def->num_rows));
             mdb_free_tabledef(def);
         }
         if (error.code != DbErrc::None)
             return error;
     }
-    return Fault(Unchanged() ? DbErrc::None : DbErrc::Changed);
+    return Failure(Unchanged() ? DbErrc::None : DbErrc::Changed);
 }
 
 std::vector<std::string> MdbFile::TableNames() const {
@@ -260,12 +253,12 @@ Table* MdbFile::Impl::Find(std::string_view name, DbError& error) {
         auto found = loaded.find(entry);
         if (found != loaded.end()) {
             if (found->second.def == nullptr)
-                error = Fault(DbErrc::DefinitionDamaged, name);
+                error = Failure(DbErrc::DefinitionDamaged, name);
             return found->second.def != nullptr ? &found->second : nullptr;
         }
         // A definition read from a changed file would stay wrong for good.
         if (!Unchanged()) {
-            error = Fault(DbErrc::Changed);
+            error = Failure(DbErrc::Changed);
             return nullptr;
         }
         Table& table = loaded[entry];
@@ -273,7 +266,7 @@ Table* MdbFile::Impl::Find(std::string_view name, DbError& error) {
         // Without a usage map (its pointer damaged) libmdb's scan dereferences NULL.
         if (table.def == nullptr || table.def->usage_map == nullptr || table.def->map_sz == 0 ||
             mdb_read_columns(table.def) == nullptr || table.def->num_cols > MDB_MAX_COLS) {
-            error = Fault(DbErrc::DefinitionDamaged, name);
+            error = Failure(DbErrc::DefinitionDamaged, name);
             if (table.def != nullptr)
                 mdb_free_tabledef(table.def);
             table.def = nullptr;
@@ -285,7 +278,7 @@ Table* MdbFile::Impl::Find(std::string_view name, DbError& error) {
         }
         return &table;
     }
-    error = Fault(DbErrc::TableMissing, name);
+    error = Failure(DbErrc::TableMissing, name);
     return nullptr;
 }
 
@@ -530,12 +523,12 @@ bool MdbFile::ScanPartly(std::string_view table_name, const std::vector<bool>& n
     // A file changed under the scan still ends it (the bounds below hold whatever the
     // pages say), but its rows may mix old and new bytes: the whole scan fails then.
     if (!impl_->Unchanged()) {
-        error = Fault(DbErrc::Changed);
+        error = Failure(DbErrc::Changed);
         return false;
     }
     const bool scanned = impl_->Scan(table_name, needed.empty() ? nullptr : &needed, visit, error);
     if (!impl_->Unchanged()) {
-        error = Fault(DbErrc::Changed);
+        error = Failure(DbErrc::Changed);
         return false;
     }
     return scanned;
@@ -595,7 +588,7 @@ bool CrackedRow::DecodeColumn(std::size_t column) {
     const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table_->def->columns, column));
     if (!file_->Decode(table_->columns[column], *col,
                        file_->fields[static_cast<std::size_t>(field)], row_[column])) {
-        error_ = Fault(DbErrc::DataDamaged, table_name_);
+        error_ = Failure(DbErrc::DataDamaged, table_name_);
         error_.row = static_cast<std::int64_t>(number_);
         error_.column = table_->columns[column].name;
         return false;
@@ -627,7 +620,7 @@ bool MdbFile::Impl::Scan(std::string_view table_name, const std::vector<bool>* n
     while (mdb_read_next_dpg(def) > 0) {
         const std::uint32_t page = def->cur_phys_pg;
         if (page >= m.visited.size() || m.visited[page] != 0) {
-            error = Fault(DbErrc::PagesRepeated, table_name);
+            error = Failure(DbErrc::PagesRepeated, table_name);
             return false;
         }
         m.visited[page] = 1;
@@ -639,13 +632,13 @@ bool MdbFile::Impl::Scan(std::string_view table_name, const std::vector<bool>* n
                 (start & kRowDeleted) != 0)
                 continue;
             if (++rows > row_limit) {
-                error = Fault(DbErrc::TooManyRows, table_name);
+                error = Failure(DbErrc::TooManyRows, table_name);
                 return false;
             }
             const int offset = start & kRowOffsetMask;
             if (static_cast<std::size_t>(offset) + size > m.page_size ||
                 mdb_crack_row(def, offset, size, m.fields.data()) <= 0) {
-                error = Fault(DbErrc::DataDamaged, table_name);
+                error = Failure(DbErrc::DataDamaged, table_name);
                 return false;
             }
             row.Start(m, *table, rows);
@@ -679,7 +672,7 @@ bool ReadEverything(const std::string& path, const FileStamp& checked, DbError& 
         return false;
     for (const std::string& name : file->TableNames()) {
         if (!file->TableColumns(name)) {
-            error = Fault(DbErrc::DefinitionDamaged, name);
+            error = Failure(DbErrc::DefinitionDamaged, name);
             return false;
         }
         if (!file->Scan(
