@@ -13,8 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "core/ascii_case.h"
 #include "core/little_endian.h"
@@ -98,9 +96,9 @@ struct MdbFile::Impl {
     std::vector<MdbField> fields = std::vector<MdbField>(MDB_MAX_COLS);
     std::vector<unsigned char> visited;                  // data pages met by the running scan
     std::string scratch;                                 // a memo's bytes before decoding
-    std::unordered_set<std::uint32_t> chain_rows;        // rows of the long value being read
-    std::unordered_set<std::uint32_t> long_value_pages;  // long-value pages looked at
-    std::unordered_map<std::size_t, std::uint32_t> long_value_hashes;
+    // Long-value rows the running scan has read, a bit per (page, row): each belongs to
+    // one value, so a second read of one is a pointer aimed at another value's bytes.
+    std::vector<std::uint64_t> long_value_rows;
 
     ~Impl() {
         for (auto& [entry, table] : loaded) {
@@ -122,7 +120,7 @@ struct MdbFile::Impl {
     bool Scan(std::string_view table_name, const std::vector<bool>* needed,
               const std::function<void(PartialRow&)>& visit, DbError& error);
     bool ReadLongValue(const unsigned char* header, std::size_t size, std::string& out);
-    bool LongValuePageIsOne(std::uint32_t page);
+    bool TakeLongValueRow(std::uint32_t page_row);
     bool ReadLongValueRow(std::uint32_t page_row, const unsigned char** data, std::size_t* size);
     bool Decode(const Column& column, const MdbColumn& col, const MdbField& field, Value& cell);
 };
@@ -306,7 +304,7 @@ bool MdbFile::Impl::ReadLongValueRow(std::uint32_t page_row, const unsigned char
     // (a page copied or moved there), whatever bytes it would give.
     if (buf[0] != MDB_PAGE_DATA || std::memcmp(buf + 4, "LVAL", 4) != 0)
         return false;
-    if (!LongValuePageIsOne(page))
+    if (!TakeLongValueRow(page_row))
         return false;
     const std::size_t rows = LoadLe16(buf + rco);
     if (row >= rows || rco + 2 + rows * 2 > page_size)
@@ -322,23 +320,20 @@ bool MdbFile::Impl::ReadLongValueRow(std::uint32_t page_row, const unsigned char
     return true;
 }
 
-// Long-value pages are named by nothing but the values' pointers, so a page copied over
-// another goes unseen by the structure check and would give another value's bytes. A
-// long-value page alike byte for byte with another is taken for such a copy. Each page is
-// looked at once, the first time a value reads it (in libmdb's second buffer).
-bool MdbFile::Impl::LongValuePageIsOne(std::uint32_t page) {
-    if (!long_value_pages.insert(page).second)
-        return true;
-    const std::string_view bytes(reinterpret_cast<const char*>(mdb->alt_pg_buf), page_size);
-    const auto [seen, fresh] =
-        long_value_hashes.emplace(std::hash<std::string_view>{}(bytes), page);
-    if (fresh)
-        return true;
-    std::string earlier(page_size, '\0');
-    const auto at = static_cast<off_t>(seen->second) * static_cast<off_t>(page_size);
-    return pread(fileno(mdb->f->stream), earlier.data(), page_size, at) !=
-               static_cast<ssize_t>(page_size) ||
-           earlier != bytes;
+// Long-value pages are named by nothing but the values' pointers. Two values may well be
+// alike byte for byte (a passage shared by several questions), and so may the pages that
+// hold them: what no valid file has is one long-value row read by two values, or twice by
+// one chain (a pointer aimed at another value, a chain going round).
+bool MdbFile::Impl::TakeLongValueRow(std::uint32_t page_row) {
+    if (long_value_rows.empty())
+        long_value_rows.assign((page_count * 256 + 63) / 64, 0);
+    const std::size_t bit = std::size_t{page_row >> 8} * 256 + (page_row & 0xFF);
+    std::uint64_t& word = long_value_rows[bit / 64];
+    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    if ((word & mask) != 0)
+        return false;
+    word |= mask;
+    return true;
 }
 
 // Memo and OLE values: a 12-byte header in the row, then the data inline, in one
@@ -362,36 +357,29 @@ bool MdbFile::Impl::ReadLongValue(const unsigned char* header, std::size_t size,
         std::size_t data_size = 0;
         if (!ReadLongValueRow(page_row, &data, &data_size))
             return false;
-        // Shorter than its header says: the row is not the one the pointer meant.
-        if (data_size < length)
+        // The row holds the value exactly: any other size is not the row the pointer meant.
+        if (data_size != length)
             return false;
         out.append(reinterpret_cast<const char*>(data), length);
         return true;
     }
     if ((flags & 0xFF000000u) != 0)
         return false;
-    // A chain: each row starts with the pointer to the next. A damaged chain could
-    // point back at itself; it can hold no more rows than the file has row slots.
-    // A chain that comes back to a row it has been through goes round (a page copied
-    // over the next one of its chain): its bytes would repeat, not be the value's.
+    // A chain: each row starts with the pointer to the next, and the last, pointing
+    // nowhere, ends exactly where the value does. A chain that comes back to a row it has
+    // been through goes round (TakeLongValueRow refuses the second read).
     const std::size_t start = out.size();
-    chain_rows.clear();
-    for (std::size_t hops = 0; page_row != 0; ++hops) {
-        if (hops > stamp.size / 4 || !chain_rows.insert(page_row).second)
-            return false;
+    while (page_row != 0) {
         const unsigned char* data = nullptr;
         std::size_t data_size = 0;
         if (!ReadLongValueRow(page_row, &data, &data_size) || data_size < 4)
             return false;
         page_row = LoadLe32(data);
         out.append(reinterpret_cast<const char*>(data + 4), data_size - 4);
-        if (out.size() - start >= length)
-            break;
+        if (out.size() - start > length)
+            return false;  // longer than the value: not the value's chain
     }
-    if (out.size() - start < length)
-        return false;  // the chain ended before the value did
-    out.resize(start + length);
-    return true;
+    return out.size() - start == length;
 }
 
 bool MdbFile::Impl::Decode(const Column& column, const MdbColumn& col, const MdbField& field,
@@ -608,6 +596,7 @@ bool MdbFile::Impl::Scan(std::string_view table_name, const std::vector<bool>* n
     // least a 2-byte column count. More rows than that means libmdb is going round.
     const std::size_t row_limit = m.stamp.size / 4;
     m.visited.assign(m.page_count + 1, 0);
+    m.long_value_rows.clear();
     std::size_t rows = 0;
     CrackedRow row(table->columns.size(), table_name);
     const std::size_t columns = table->columns.size();

@@ -1,7 +1,10 @@
 // Page-level damage, the commonest kind a bank file meets (cut short at a page boundary,
 // a page zeroed, two pages swapped, a page copied over another or written twice): every
 // damaged file either reads exactly as the undamaged one, table for table and row for row,
-// or is refused as damaged. Never may rows go missing without a word.
+// or is refused as damaged. Never may rows go missing without a word. One copy is the
+// exception, as the file cannot tell it from valid data: a long-value page copied over
+// another laid out alike (the same rows at the same offsets) reads as two values that are
+// the same, which a shared passage legitimately gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +83,7 @@ bool SaysDamaged(const std::string& why) {
 struct Damage {
     std::string name;
     std::function<std::string(const std::string& bytes, std::size_t page_size)> apply;
+    std::size_t copied_from = 0;  // for a page copied over the next one
 };
 
 std::string Page(const std::string& bytes, std::size_t page, std::size_t size) {
@@ -108,11 +112,13 @@ std::vector<Damage> DamagesAt(const std::vector<std::size_t>& pages, std::size_t
                                    d.replace((p + 1) * size, size, Page(b, p, size));
                                    return d;
                                }});
-            damages.push_back({"CopiedOverNext" + at, [p](const std::string& b, std::size_t size) {
+            damages.push_back({"CopiedOverNext" + at,
+                               [p](const std::string& b, std::size_t size) {
                                    std::string d = b;
                                    d.replace((p + 1) * size, size, Page(b, p, size));
                                    return d;
-                               }});
+                               },
+                               p});
         }
         damages.push_back({"WrittenTwice" + at, [p](const std::string& b, std::size_t size) {
                                std::string d = b;
@@ -121,6 +127,27 @@ std::vector<Damage> DamagesAt(const std::vector<std::size_t>& pages, std::size_t
                            }});
     }
     return damages;
+}
+
+// Whether `damage` copies a long-value page over another with the same row count and
+// row offsets: nothing in the file then tells the copy from two values alike.
+bool CopiesLongValuePageAlike(const Damage& damage, const std::string& bytes,
+                              std::size_t page_size) {
+    if (damage.name.rfind("CopiedOverNext", 0) != 0)
+        return false;
+    const std::string from = Page(bytes, damage.copied_from, page_size);
+    const std::string over = Page(bytes, damage.copied_from + 1, page_size);
+    const std::size_t rows_at = page_size == 2048 ? 8 : 12;
+    const auto is_long_value = [](const std::string& page) {
+        return page.size() > 8 && page[0] == 1 && page.compare(4, 4, "LVAL") == 0;
+    };
+    if (!is_long_value(from) || !is_long_value(over) || from.size() < rows_at + 2)
+        return false;
+    const std::size_t rows = static_cast<unsigned char>(from[rows_at]) +
+                             256u * static_cast<unsigned char>(from[rows_at + 1]);
+    const std::size_t table_end = rows_at + 2 + 2 * rows;
+    return table_end <= page_size && from.compare(rows_at, table_end - rows_at, over, rows_at,
+                                                  table_end - rows_at) == 0;
 }
 
 struct Source {
@@ -144,10 +171,22 @@ std::vector<Source> Sources() {
          [] {
              auto questions = test::GeneratedQuestions({6, 6});
              for (std::size_t i = 0; i < questions.size(); ++i) {
-                 // Some texts in one long-value row, some in a chain of them.
-                 questions[i].title =
-                     std::string(i % 2 == 0 ? 3000 : 9000, static_cast<char>('a' + i % 26));
+                 // Some texts in one long-value row, some in a chain of them, each of its
+                 // own length: a page copied over another then shows in the lengths.
+                 questions[i].title = std::string((i % 2 == 0 ? 3000 : 9000) + 7 * i,
+                                                  static_cast<char>('a' + i % 26));
              }
+             return WriteBank(
+                 {test::ConfigTable("km4", 45000.0, "模拟考试"), test::ShitiTable(questions)});
+         }},
+        {"WriterBankWithSharedPassages",
+         [] {
+             // A reading passage shared by several questions, word for word: their
+             // long-value pages are alike byte for byte, and the bank is valid.
+             auto questions = test::GeneratedQuestions({6, 6});
+             const std::string passage(2600, 'p');
+             for (std::size_t i = 0; i < questions.size(); ++i)
+                 questions[i].title = i % 3 == 2 ? std::string(9000, 'q') : passage;
              return WriteBank(
                  {test::ConfigTable("km4", 45000.0, "模拟考试"), test::ShitiTable(questions)});
          }},
@@ -198,6 +237,7 @@ TEST_P(PageDamage, ReadsAsUndamagedOrIsRefused) {
     const std::string path = test::MakeTempDir() + "/data.mdb";
     int refused = 0;
     int same = 0;
+    int alike = 0;
     for (const Damage& damage : DamagesAt(PagesToDamage(count), count)) {
         SCOPED_TRACE(damage.name);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << damage.apply(bytes, page_size);
@@ -205,6 +245,10 @@ TEST_P(PageDamage, ReadsAsUndamagedOrIsRefused) {
         if (damaged.refused) {
             EXPECT_TRUE(SaysDamaged(damaged.why)) << damaged.why;
             ++refused;
+            continue;
+        }
+        if (CopiesLongValuePageAlike(damage, bytes, page_size) && damaged.rows != original.rows) {
+            ++alike;
             continue;
         }
         EXPECT_EQ(damaged.tables, original.tables);
@@ -219,6 +263,7 @@ TEST_P(PageDamage, ReadsAsUndamagedOrIsRefused) {
     }
     RecordProperty("refused", refused);
     RecordProperty("read_as_undamaged", same);
+    RecordProperty("long_value_copies_alike", alike);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PageDamage, ::testing::ValuesIn(Sources()),
