@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
-#include <QLatin1StringView>
+#include <QString>
 
 #include "toolkit/label_widget.h"
 #include "toolkit/picture_box.h"
@@ -115,7 +115,7 @@ QAccessibleInterface* DescribeToolkitWidget(const QString& class_name, QObject* 
     if (object == nullptr || !object->isWidgetType())
         return nullptr;
     auto is = [&class_name](const QMetaObject& meta) {
-        return class_name == QLatin1StringView(meta.className());
+        return class_name == QLatin1String(meta.className());
     };
     if (is(LabelWidget::staticMetaObject))
         return new LabelAccessible(static_cast<LabelWidget*>(object));

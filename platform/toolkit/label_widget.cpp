@@ -19,7 +19,7 @@ void LabelWidget::SetCaption(const QString& caption) {
         return;
     caption_ = caption;
     update();
-    if (QAccessible::isActive() && accessibleName().isEmpty()) {
+    if (accessibleName().isEmpty()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }

@@ -83,7 +83,7 @@ void PictureBox::SetImageBytes(const QByteArray& bytes) {
     update();
     // A screen reader passes over an empty box (see accessible_controls.cpp): tell it when
     // a picture comes or goes.
-    if (QAccessible::isActive() && was_shown == s.picture.frames.empty()) {
+    if (was_shown == s.picture.frames.empty()) {
         QAccessible::State changed;
         changed.invisible = true;
         QAccessibleStateChangeEvent event(this, changed);
