@@ -7,6 +7,8 @@
 #include "toolkit/label_widget.h"
 #include "toolkit/picture_box.h"
 #include "toolkit/super_button.h"
+#include "toolkit/top_window.h"
+#include "toolkit/top_window.h"
 #include "toolkit/wrapping_buttons.h"
 
 namespace mx::tk {
@@ -109,8 +111,8 @@ class ButtonAccessible : public QAccessibleWidget {
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
-// Matched on the most derived class name only: a widget being destroyed has passed its
-// own destructor by the time Qt could ask, and is then described as its Qt base class.
+// Matched on the most derived class name: a widget being destroyed has passed its own
+// destructor by the time Qt could ask, and is then described as its Qt base class.
 QAccessibleInterface* DescribeToolkitWidget(const QString& class_name, QObject* object) {
     if (object == nullptr || !object->isWidgetType())
         return nullptr;
@@ -128,6 +130,12 @@ QAccessibleInterface* DescribeToolkitWidget(const QString& class_name, QObject* 
                                     QAccessible::RadioButton);
     if (is(WrapPushButton::staticMetaObject) || is(SuperButton::staticMetaObject))
         return new ButtonAccessible(static_cast<QAbstractButton*>(object), QAccessible::PushButton);
+    // The window is a plain QWidget, which Qt calls a filler; a reader looks for a frame
+    // named by its caption. A window past its own destructor is no TopWindow any more.
+    if (is(QWidget::staticMetaObject)) {
+        if (auto* window = dynamic_cast<TopWindow*>(object))
+            return new QAccessibleWidget(window, QAccessible::Window);
+    }
     return nullptr;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// What a screen reader is told about the widgets the toolkit paints itself. Qt describes a
-// plain QWidget as an empty filler, so a label's caption and a picture would be silent, and
-// it reads a button's caption with '&' taken as a mnemonic mark, where these buttons show
-// the '&' as written.
+// What a screen reader is told about the toolkit's window and the widgets it paints itself.
+// Qt describes a plain QWidget as an empty filler, so the window would be no frame and a
+// label's caption or a picture would be silent; and it reads a button's caption with '&'
+// taken as a mnemonic mark, where these buttons show the '&' as written.
 
 namespace mx::tk {
 
