@@ -20,7 +20,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 APP_NAME = "mockexam"
 COUNTDOWN = re.compile(r"^-?\d+:-?\d+$")
-QUESTION = re.compile(r"^(判断题|单选题)\d+：本题答案为(正确|A)。$")
+QUESTION = re.compile(r"^\d+、(判断题|单选题)\d+：本题答案为(正确|A)。$")
 RESULT = re.compile(r"您的得分为:(\d+)分$")
 SCORE = re.compile(r"^本次得分:(\d+)分$")
 
