@@ -8,7 +8,6 @@
 #include "toolkit/picture_box.h"
 #include "toolkit/super_button.h"
 #include "toolkit/top_window.h"
-#include "toolkit/top_window.h"
 #include "toolkit/wrapping_buttons.h"
 
 namespace mx::tk {
@@ -63,7 +62,8 @@ class PictureAccessible : public QAccessibleWidget, public QAccessibleImageInter
 
 // Qt's own description of a button strips '&' from its name and toggles a check box
 // without a click; these buttons draw '&' as written, and the window learns of an answer
-// only through the click.
+// only through the click. The click comes after the reader's call has returned: 交卷 opens
+// a modal box, and a reader waiting on the call until the box closed would hang.
 class ButtonAccessible : public QAccessibleWidget {
   public:
     ButtonAccessible(QAbstractButton* button, QAccessible::Role role)
@@ -101,7 +101,7 @@ class ButtonAccessible : public QAccessibleWidget {
         if (!widget()->isEnabled())
             return;
         if (action == pressAction() || action == toggleAction()) {
-            Button()->click();
+            Button()->animateClick();
             return;
         }
         QAccessibleWidget::doAction(action);

@@ -4,6 +4,8 @@
     accessibility_probe.py answering TITLE   the window, its labels and buttons by name; the
                                              countdown's name changes announced; an answer
                                              given through the reader's action
+    accessibility_probe.py submit            presses 交卷 through the reader's action, which
+                                             returns at once although a modal box opens
     accessibility_probe.py result            the result box's text; prints the score
     accessibility_probe.py review SCORE      the score label after the box is closed
 
@@ -152,6 +154,18 @@ def answering(title):
     print(f"next question announced: {changes.labels(QUESTION)[-1]}")
 
 
+def submit():
+    app = find_app()
+    buttons = [acc for acc, name in shown(app, "push button") if name == "交卷"]
+    if len(buttons) != 1:
+        fail("no push button named 交卷", app)
+    started = time.monotonic()
+    buttons[0].do_action(0)  # raises when the program sends no reply in time
+    took = time.monotonic() - started
+    if took > 2:
+        fail(f"pressing 交卷 took {took:.1f} s to return")
+
+
 def result():
     app = find_app()
     texts = [name for _, name in shown(app, "label") if RESULT.search(name)]
@@ -173,6 +187,8 @@ def main():
     phase = sys.argv[1] if len(sys.argv) > 1 else ""
     if phase == "answering" and len(sys.argv) == 3:
         answering(sys.argv[2])
+    elif phase == "submit" and len(sys.argv) == 2:
+        submit()
     elif phase == "result" and len(sys.argv) == 2:
         result()
     elif phase == "review" and len(sys.argv) == 3:

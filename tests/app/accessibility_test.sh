@@ -2,8 +2,8 @@
 # The real mockexam program read through AT-SPI on a private Xvfb screen, as a screen reader
 # reads it: the window's labels (the question, the countdown, the fixed texts), buttons and
 # options by name, no control left an empty filler, the countdown's changes announced, an
-# answer given through the option's action, then after 交卷 the result box's text and the
-# score label.
+# answer given through the option's action, 交卷 pressed through its action, then the result
+# box's text and the score label.
 #   accessibility_test.sh MOCKEXAM MOCKEXAM_BANK GRAB_SCREEN ARTIFACT_DIR
 # Exit 77 (skipped) without Xvfb, xdotool, a D-Bus daemon, the AT-SPI bus or Python's Atspi.
 set -euo pipefail
@@ -65,14 +65,14 @@ start_xvfb || fail "Xvfb did not start"
 start_accessibility_bus || fail "the D-Bus session did not start"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$work/app/mockexam" >"$work/app.log" 2>&1 &
 app_pid=$!
-win=$(wait_window "$title" 10 "$app_pid") || fail "no window titled $title"
+wait_window "$title" 10 "$app_pid" >/dev/null || fail "no window titled $title"
 
 probe answering "$title"
 "$grab" "$artifacts/answering.png" >/dev/null 2>&1 || true
 
-# 交卷 (at 710,340) clicked as a user would: its result box is modal, and the reader's action
-# would wait for the box to close before it returned.
-click "$win" 750 356
+# 交卷 pressed through the reader's action: its result box is modal, and the action must
+# return without waiting for the box to close.
+probe submit
 box=$(wait_window "信息：" 5 "$app_pid") || fail "no result box after 交卷"
 score=$(probe result)
 # The reader answered question 1 right and nothing else: one point.

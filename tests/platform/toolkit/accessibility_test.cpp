@@ -2,7 +2,10 @@
 // interfaces Qt hands to the platform's bridge (AT-SPI on Linux).
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QWidget>
+#include <cstdint>
 #include <string>
 
 #include "picture_samples_test.h"
@@ -114,33 +117,60 @@ TEST_F(ToolkitTest, PictureThatDoesNotDecodeLeavesTheBoxPassedOver) {
     EXPECT_TRUE(Described(Widget("图片"))->state().invisible);
 }
 
+// Runs the event loop until `done` holds or `ms` have passed.
+template <typename Done>
+bool WaitFor(Done done, int ms = 2000) {
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+struct ActionCase {
+    std::string row;
+    std::string control;
+    QString action;        // the first action offered
+    std::int64_t checked;  // the check state after the action; -1: not checkable
+};
+
+class ReaderActionTest : public ToolkitTest, public ::testing::WithParamInterface<ActionCase> {};
+
 // A reader answers as a click does: the window hears of a checked option only through the
-// click event, and a radio button's click unchecks the window's other radio buttons.
-TEST_F(ToolkitTest, ReaderActionClicksLikeTheMouse) {
-    int check_clicks = 0;
-    tk_.SetHandler(Ref("选择"), Event::Click, [&] { ++check_clicks; });
-    QAccessibleActionInterface* check = Described(Widget("选择"))->actionInterface();
-    ASSERT_NE(check, nullptr);
-    ASSERT_EQ(check->actionNames().value(0), QAccessibleActionInterface::toggleAction());
-    check->doAction(QAccessibleActionInterface::toggleAction());
-    EXPECT_EQ(check_clicks, 1);
-    EXPECT_EQ(tk_.GetInt(Ref("选择"), prop::kCheckState), 1);
-    EXPECT_TRUE(Described(Widget("选择"))->state().checked);
+// click event. The click comes once the reader's call has returned, as 交卷 opens a modal
+// box that would hold the call until it closed.
+TEST_P(ReaderActionTest, ClicksAfterTheCallReturns) {
+    const ControlRef ref = Ref(GetParam().control);
+    int clicks = 0;
+    tk_.SetHandler(ref, Event::Click, [&] { ++clicks; });
+    QAccessibleActionInterface* actions = Described(tk_.WidgetOf(ref))->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_EQ(actions->actionNames().value(0), GetParam().action);
 
+    actions->doAction(GetParam().action);
+    EXPECT_EQ(clicks, 0);
+    ASSERT_TRUE(WaitFor([&] { return clicks == 1; }));
+    if (GetParam().checked >= 0) {
+        EXPECT_EQ(tk_.GetInt(ref, prop::kCheckState), GetParam().checked);
+        EXPECT_TRUE(Described(tk_.WidgetOf(ref))->state().checked);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ReaderActionTest,
+    ::testing::Values(
+        ActionCase{"check_box", "选择", QAccessibleActionInterface::toggleAction(), 1},
+        ActionCase{"radio_button", "单选A", QAccessibleActionInterface::toggleAction(), 1},
+        ActionCase{"push_button", "按钮", QAccessibleActionInterface::pressAction(), -1},
+        ActionCase{"super_button", "超级", QAccessibleActionInterface::pressAction(), -1}),
+    [](const auto& row) { return row.param.row; });
+
+TEST_F(ToolkitTest, ReaderCheckingARadioUnchecksTheOthersAsAClickDoes) {
     tk_.SetInt(Ref("单选B"), prop::kCheckState, 1);
-    Described(Widget("单选A"))
-        ->actionInterface()
-        ->doAction(QAccessibleActionInterface::toggleAction());
-    EXPECT_EQ(tk_.GetInt(Ref("单选A"), prop::kCheckState), 1);
+    QAccessibleActionInterface* radio = Described(Widget("单选A"))->actionInterface();
+    ASSERT_NE(radio, nullptr);
+    radio->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_TRUE(WaitFor([&] { return tk_.GetInt(Ref("单选A"), prop::kCheckState) == 1; }));
     EXPECT_EQ(tk_.GetInt(Ref("单选B"), prop::kCheckState), 0);
-
-    int presses = 0;
-    tk_.SetHandler(Ref("超级"), Event::Click, [&] { ++presses; });
-    QAccessibleActionInterface* super = Described(Widget("超级"))->actionInterface();
-    ASSERT_NE(super, nullptr);
-    ASSERT_EQ(super->actionNames().value(0), QAccessibleActionInterface::pressAction());
-    super->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(presses, 1);
 }
 
 TEST_F(ToolkitTest, DisabledButtonOffersAndDoesNoClick) {
@@ -151,7 +181,7 @@ TEST_F(ToolkitTest, DisabledButtonOffersAndDoesNoClick) {
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->actionNames().contains(QAccessibleActionInterface::pressAction()));
     button->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(WaitFor([&] { return clicks > 0; }, 500));  // a click comes within 100 ms
 }
 
 }  // namespace
