@@ -305,8 +305,17 @@ bool MdbFile::Impl::LayoutOf(MdbTableDef* def, TableLayout& layout) {
         return false;
     layout.max_columns = LoadLe16(most);
     layout.columns.clear();
+    if (def->num_cols == 0)
+        return false;
     for (unsigned i = 0; i < def->num_cols; ++i) {
         const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
+        // Access takes no control character in a name: one there (or a name ended by a
+        // NUL at once) is a definition read out of step, a column count changed.
+        const std::string_view name(col->name);
+        if (name.empty() || std::any_of(name.begin(), name.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20;
+            }))
+            return false;
         layout.columns.push_back({col->col_type, col->is_fixed != 0,
                                   static_cast<unsigned>(col->col_num), col->var_col_num,
                                   static_cast<unsigned>(col->fixed_offset),

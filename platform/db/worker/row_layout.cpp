@@ -18,7 +18,12 @@ constexpr int kMoney = 0x05;
 constexpr int kFloat = 0x06;
 constexpr int kDouble = 0x07;
 constexpr int kDateTime = 0x08;
+constexpr int kText = 0x0A;
+constexpr int kOle = 0x0B;
+constexpr int kMemo = 0x0C;
 constexpr int kGuid = 0x0F;
+constexpr int kNumeric = 0x10;
+constexpr int kBigInt = 0x13;
 constexpr int kUnknown0E = 0x0E;
 constexpr int kLastType = 0x14;  // extended date/time, the newest Access knows
 
@@ -43,6 +48,15 @@ unsigned NumberWidth(int type) {
     }
 }
 
+bool IsLongOrText(int type) {
+    return type == kText || type == kOle || type == kMemo;
+}
+
+bool AlwaysFixed(int type) {
+    return type == kBool || type == kFloat || (NumberWidth(type) > 4) || type == kNumeric ||
+           type == kBigInt || type == kLastType;
+}
+
 bool MaskBit(const unsigned char* mask, unsigned bit) {
     return (mask[bit / 8] & (1u << (bit % 8))) != 0;
 }
@@ -58,6 +72,11 @@ bool LayoutHolds(const TableLayout& layout) {
             return false;
         const unsigned width = NumberWidth(column.type);
         if (width != 0 && column.size != width)
+            return false;
+        // Access keeps small integers among the variable values at times, and fixed-size
+        // binary among the fixed ones; never text or long values among the fixed, nor the
+        // other numbers among the variable.
+        if (column.fixed ? IsLongOrText(column.type) : AlwaysFixed(column.type))
             return false;
         if (column.null_bit >= layout.max_columns)
             return false;
@@ -160,6 +179,7 @@ bool RowCracker::Crack(const unsigned char* page, std::size_t start, std::size_t
     // table's order, and the variable ones its offsets reach. The others are NULL in it.
     const std::size_t row_fixed = row_columns - entries;
     std::size_t fixed_found = 0;
+    std::size_t fixed_used = count_bytes;  // the end of the last fixed value the row holds
     for (std::size_t c = 0; c < layout_.columns.size(); ++c) {
         const LayoutColumn& column = layout_.columns[c];
         CellPlace& cell = cells_[c];
@@ -175,6 +195,9 @@ bool RowCracker::Crack(const unsigned char* page, std::size_t start, std::size_t
             }
             cell = {!MaskBit(mask, column.null_bit), start + count_bytes + column.fixed_offset,
                     column.size};
+            if (column.type != kBool)
+                fixed_used = std::max<std::size_t>(fixed_used,
+                                                   count_bytes + column.fixed_offset + column.size);
             continue;
         }
         if (column.var_index >= entries)
@@ -189,7 +212,10 @@ bool RowCracker::Crack(const unsigned char* page, std::size_t start, std::size_t
         }
         cell = {null, start + from, bytes};
     }
-    return true;
+    // Where no column was ever deleted (their bytes stay in old rows), the fixed values
+    // the row holds fill the room before its variable data exactly: a row whose first
+    // offset or column count moved leaves room over.
+    return layout_.columns.size() != layout_.max_columns || fixed_used == fixed_end;
 }
 
 }  // namespace mx::db
