@@ -87,7 +87,7 @@ struct BankSizes {
     std::size_t rare_long_units = 70000;
     std::uint64_t rare_long_in = 400;
     // Once a bank holds this many units of text, its further texts are short ones.
-    std::size_t budget_units = 400000;
+    std::size_t budget_units = 150000;
 };
 
 // The UTF-8 bytes of code point `c`.

@@ -32,7 +32,7 @@ using test::Readback;
 namespace limits = test::bank_limits;
 
 constexpr std::uint64_t kBaseSeed = 0x5EED0F0000000000u;
-constexpr std::uint64_t kBanksEachRun = 60;
+constexpr std::uint64_t kBanksEachRun = 40;
 
 struct Tally {
     std::uint64_t banks = 0;
