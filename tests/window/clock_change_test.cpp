@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "engine/countdown.h"
@@ -21,6 +22,10 @@ struct ClockChangeCase {
     // Seconds into the exam -> how far the clock is set at that moment.
     std::map<std::int64_t, std::int64_t> shifts;
 };
+
+void PrintTo(const ClockChangeCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ClockChangeTest : public ::testing::TestWithParam<ClockChangeCase> {};
 

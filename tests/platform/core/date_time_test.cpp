@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace mx {
@@ -261,6 +262,10 @@ struct WholeSecondsCase {
     std::int64_t whole_seconds;
 };
 
+void PrintTo(const WholeSecondsCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class WholeSecondsBetweenTest : public ::testing::TestWithParam<WholeSecondsCase> {};
 
 TEST_P(WholeSecondsBetweenTest, TurnsOverWithTheWallClocksSeconds) {
@@ -317,6 +322,10 @@ struct ClockMoveCase {
     std::int64_t steady_ms;
     std::int64_t into_second_ms;
 };
+
+void PrintTo(const ClockMoveCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FixedClockMoveTest : public ::testing::TestWithParam<ClockMoveCase> {};
 
