@@ -2,6 +2,7 @@
 // The whole state of one run of the exam program. Every procedure of the engine and
 // the window takes the Program it works on, so a test can build a fresh one per case.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/checked_array.h"
@@ -95,6 +96,10 @@ struct Program {
     std::int32_t CurrentType = kTrueFalse;
     std::int32_t ProfileCode = 0;
     DateTime Deadline = 0;
+    // The clocks as LoadPaper read them when it fixed Deadline; empty until a paper with a
+    // profile has been loaded. The countdown counts from here on the steady clock, so that
+    // the clock being set or a daylight-saving change does not move the time left.
+    std::optional<ClockReading> deadline_fixed_at;
     DateTime ExplainDate = 0;
 
     CheckedArray<tk::ControlRef> SheetButtons;

@@ -24,6 +24,8 @@ test_packages=(
     dpkg-dev fakeroot file librsvg2-bin
     # the sources from which the tests make de_DE.UTF-8 (a decimal comma) and zh_CN.UTF-8
     locales
+    # sets the real program's wall clock under it, for the countdown across clock changes
+    libfaketime
 )
 
 case "${1:-run}" in
