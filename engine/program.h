@@ -9,6 +9,7 @@
 #include "core/date_time.h"
 #include "core/random_source.h"
 #include "db/record_set.h"
+#include "engine/explanation_address.h"
 #include "engine/paper.h"
 #include "engine/question_bank.h"
 #include "toolkit/control_ref.h"
@@ -128,10 +129,8 @@ std::int32_t ReachableSize(const Program& program);
 
 // The address of the explanation site this build was configured with.
 std::string DefaultExplainBase();
-// The base the explanation pages are addressed from: the bank's own when it names one,
-// else the program's.
+// The base the explanation pages are addressed from: the bank's own when it names one
+// that makes web addresses (IsWebExplainBase), else the program's.
 const std::string& ExplainBase(const Program& program);
-// base + "/tiku/" + id + ".html".
-std::string ExplanationAddress(const std::string& base, std::int32_t explain_id);
 
 }  // namespace mx
