@@ -20,8 +20,18 @@ void StopCountdown(Program& program) {
     program.toolkit.SetInt(program.controls.时钟1, tk::prop::kTimerPeriod, 0);
 }
 
+std::int64_t SecondsLeft(const Program& program) {
+    const ClockReading now = program.clock.Read();
+    if (!program.deadline_fixed_at)
+        return SecondsBetween(program.Deadline, now.local);
+    // The exam's length as fixed, less the whole seconds passed since: while nobody sets
+    // the clock this is Deadline - now to the second, and setting it changes nothing.
+    const ClockReading& fixed = *program.deadline_fixed_at;
+    return SecondsBetween(program.Deadline, fixed.local) - WholeSecondsBetween(fixed, now);
+}
+
 void OnTimerTick(Program& program) {
-    const std::int64_t left = SecondsBetween(program.Deadline, program.clock.Now());
+    const std::int64_t left = SecondsLeft(program);
     program.toolkit.SetText(program.controls.标签时间, tk::prop::kLabelCaption,
                             CountdownText(left));
 }

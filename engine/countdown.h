@@ -14,6 +14,11 @@ constexpr int kTickPeriodMs = 1000;
 // the difference: 125 -> "2:5", 0 -> "0:0", -61 -> "-1:-1".
 std::string CountdownText(std::int64_t seconds_left);
 
+// The seconds from now until Deadline, truncated toward zero, as the local time in whole
+// seconds would count them had nobody set the clock since Deadline was fixed. Before any
+// paper has fixed a Deadline, against the local time itself.
+std::int64_t SecondsLeft(const Program& program);
+
 void StartCountdown(Program& program);
 void StopCountdown(Program& program);
 void OnTimerTick(Program& program);

@@ -40,7 +40,9 @@ void LoadPaper(Program& program) {
         toolkit.ShowMessage(UnknownProfileMessage(ksmode));
 
     if (profile != 0) {
-        program.Deadline = AddMinutes(program.clock.Now(), ProfileMinutes(profile));
+        const ClockReading now = program.clock.Read();
+        program.Deadline = AddMinutes(now.local, ProfileMinutes(profile));
+        program.deadline_fixed_at = now;
         program.记录集1.Open(PaperSql(profile, seeds), 1);
         program.ProfileCode = profile;
     }

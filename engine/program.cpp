@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/number_text.h"
 #include "toolkit/toolkit.h"
 
 namespace mx {
@@ -38,11 +37,14 @@ std::string DefaultExplainBase() {
 }
 
 const std::string& ExplainBase(const Program& program) {
-    return program.bank_explain_base.empty() ? program.explain_base : program.bank_explain_base;
-}
-
-std::string ExplanationAddress(const std::string& base, std::int32_t explain_id) {
-    return base + "/tiku/" + NumberText(explain_id) + ".html";
+    // The bank's base is taken only when the addresses made from it are web pages: one
+    // that would make a file:, smb: or relative address (a program or a file on this
+    // computer) is refused, and the program's own site takes its place, so the button is
+    // offered as for any bank.
+    const std::string& bank = program.bank_explain_base;
+    if (!bank.empty() && IsWebExplainBase(bank))
+        return bank;
+    return program.explain_base;
 }
 
 }  // namespace mx

@@ -2,12 +2,14 @@
 // The whole state of one run of the exam program. Every procedure of the engine and
 // the window takes the Program it works on, so a test can build a fresh one per case.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/checked_array.h"
 #include "core/date_time.h"
 #include "core/random_source.h"
 #include "db/record_set.h"
+#include "engine/explanation_address.h"
 #include "engine/paper.h"
 #include "engine/question_bank.h"
 #include "toolkit/control_ref.h"
@@ -95,6 +97,10 @@ struct Program {
     std::int32_t CurrentType = kTrueFalse;
     std::int32_t ProfileCode = 0;
     DateTime Deadline = 0;
+    // The clocks as LoadPaper read them when it fixed Deadline; empty until a paper with a
+    // profile has been loaded. The countdown counts from here on the steady clock, so that
+    // the clock being set or a daylight-saving change does not move the time left.
+    std::optional<ClockReading> deadline_fixed_at;
     DateTime ExplainDate = 0;
 
     CheckedArray<tk::ControlRef> SheetButtons;
@@ -123,10 +129,8 @@ std::int32_t ReachableSize(const Program& program);
 
 // The address of the explanation site this build was configured with.
 std::string DefaultExplainBase();
-// The base the explanation pages are addressed from: the bank's own when it names one,
-// else the program's.
+// The base the explanation pages are addressed from: the bank's own when it names one
+// that makes web addresses (IsWebExplainBase), else the program's.
 const std::string& ExplainBase(const Program& program);
-// base + "/tiku/" + id + ".html".
-std::string ExplanationAddress(const std::string& base, std::int32_t explain_id);
 
 }  // namespace mx

@@ -1,6 +1,7 @@
 #include "engine/scoring.h"
 
 #include "core/number_text.h"
+#include "core/web_address.h"
 #include "engine/countdown.h"
 #include "engine/paper.h"
 #include "engine/program.h"
@@ -74,8 +75,12 @@ void Submit(Program& program) {
 }
 
 void OpenExplanation(Program& program) {
-    program.toolkit.OpenWebAddress(
-        program.toolkit.GetText(program.controls.查看题解, tk::prop::kTag));
+    // Only a web page is ever opened: the tag holds an address made from the bank's base,
+    // and the desktop would run a file: or relative address as a local file or program.
+    const std::string address = program.toolkit.GetText(program.controls.查看题解, tk::prop::kTag);
+    if (!IsWebAddress(address))
+        return;
+    program.toolkit.OpenWebAddress(address);
 }
 
 }  // namespace mx

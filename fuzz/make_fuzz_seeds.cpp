@@ -1,6 +1,7 @@
 // Writes the fuzz targets' seed corpora: small banks made by the project's writer and
 // the paper queries. Run at build time, so no binary seed is kept in the repository.
-//   make_fuzz_seeds <bank seed dir> <sql seed dir> <worker message seed dir>
+//   make_fuzz_seeds <bank seed dir> <sql seed dir> <worker message seed dir> <valid bank seed dir>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,17 +22,20 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
+    if (argc != 5) {
         std::fprintf(stderr,
-                     "usage: make_fuzz_seeds <bank seed dir> <sql seed dir> <message seed dir>\n");
+                     "usage: make_fuzz_seeds <bank seed dir> <sql seed dir> <message seed "
+                     "dir> <valid bank seed dir>\n");
         return 2;
     }
     const std::filesystem::path banks = argv[1];
     const std::filesystem::path sqls = argv[2];
     const std::filesystem::path messages = argv[3];
+    const std::filesystem::path valid_banks = argv[4];
     std::filesystem::create_directories(banks);
     std::filesystem::create_directories(sqls);
     std::filesystem::create_directories(messages);
+    std::filesystem::create_directories(valid_banks);
     bool ok = true;
     ok = ok && mx::db::WriteJet4File((banks / "km1.mdb").string(), mx::fuzz::SmallBank("km1", 3));
     ok = ok && mx::db::WriteJet4File((banks / "km4.mdb").string(), mx::fuzz::SmallBank("km4", 6));
@@ -67,5 +71,16 @@ int main(int argc, char** argv) {
     done.Text("");
     ok = ok && WriteText(messages / "answers",
                          opened.Frame() + columns.Frame() + rows.Frame() + done.Frame());
+    // The valid-bank target reads its input as a bank's choices: a few stretches of fixed
+    // pseudo-random bytes of several lengths give banks from empty to a few hundred rows.
+    std::uint64_t state = 1;
+    for (const std::size_t length : {16, 256, 2048, 16384}) {
+        std::string bytes;
+        for (std::size_t i = 0; i < length; ++i) {
+            state = state * 6364136223846793005u + 1442695040888963407u;
+            bytes += static_cast<char>(state >> 56);
+        }
+        ok = ok && WriteText(valid_banks / ("bytes" + std::to_string(length)), bytes);
+    }
     return ok ? 0 : 1;
 }

@@ -24,6 +24,8 @@ test_packages=(
     dpkg-dev fakeroot file librsvg2-bin
     # the sources from which the tests make de_DE.UTF-8 (a decimal comma) and zh_CN.UTF-8
     locales
+    # sets the real program's wall clock under it, for the countdown across clock changes
+    libfaketime
     # a session bus, the AT-SPI bus and Python's AT-SPI client: the screen-reader test
     dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
 )

@@ -7,12 +7,15 @@
 #include "bank_schema.h"
 #include "core/ascii_case.h"
 #include "db/sql_expr.h"
+#include "engine/explanation_address.h"
 #include "engine/paper.h"
 #include "finding_words.h"
 #include "gbk_ranges.h"
+#include "ksmode_fix.h"
 #include "picture_files.h"
 #include "profile_draws.h"
 #include "repeated_ids.h"
+#include "terminal_text.h"
 #include "tool_locale.h"
 
 namespace mx::tools {
@@ -176,7 +179,8 @@ struct BankLinter::State {
     }
 
     // The optional explainbase: the program opens explainbase + "/tiku/<id>.html" in the
-    // browser, so it has to be a web address.
+    // browser when that is a web address, and refuses any other, which the desktop would
+    // open as a file, a program or a share on the user's computer.
     void CheckExplainBase(const db::Row& row) {
         const auto index = ColumnIndex{&config_columns}.Find("explainbase");
         if (!index || *index >= row.size())
@@ -184,15 +188,12 @@ struct BankLinter::State {
         const std::string base = TextOf(row[*index]);
         if (base.empty())
             return;
-        const std::string scheme = base.substr(0, base.find(':'));
-        const bool web =
-            base.find("://") == scheme.size() &&
-            (SameIgnoringAsciiCase(scheme, "http") || SameIgnoringAsciiCase(scheme, "https")) &&
-            base.size() > scheme.size() + 3;
-        if (!web) {
+        if (!IsWebExplainBase(base)) {
             Add("config", RowLabel(1),
-                Fill(Translate("explainbase \"{value}\" is not an http or https address, so the "
-                               "explanation links lead nowhere"),
+                Fill(Translate("explainbase \"{value}\" is not an http or https address, and "
+                               "the desktop would open its links as a file, a program or a share "
+                               "on this computer; the program refuses it and opens its own "
+                               "explanation site instead"),
                      {{"value", base}}),
                 Translate("write the address of the site with the pages, such as "
                           "https://tiku.example.org (the program adds /tiku/<explainid>.html)"));
@@ -260,8 +261,7 @@ struct BankLinter::State {
         if (profile == 0) {
             Add("config", RowLabel(1),
                 Fill(Translate("ksmode \"{value}\" selects no exam profile"), {{"value", ksmode}}),
-                Translate("write km1 (100 questions in 45 minutes) or km4 (50 questions in 30 "
-                          "minutes), in lower case"));
+                KsmodeFix(ksmode));
         }
     }
 
@@ -647,10 +647,11 @@ std::string FindingText(const Finding& finding) {
         frame = note ? Translate("note: {table} {where}: {what}; fix: {fix}")
                      : Translate("{table} {where}: {what}; fix: {fix}");
     }
-    return Fill(frame, {{"table", finding.table},
-                        {"where", finding.where},
-                        {"what", finding.what},
-                        {"fix", finding.fix}});
+    // The parts quote the bank's texts, which reach the terminal only escaped.
+    return TerminalText(Fill(frame, {{"table", finding.table},
+                                     {"where", finding.where},
+                                     {"what", finding.what},
+                                     {"fix", finding.fix}}));
 }
 
 }  // namespace mx::tools

@@ -8,12 +8,14 @@
 #include "bank_schema.h"
 #include "db_error_text.h"
 #include "output_file.h"
+#include "terminal_text.h"
 
 namespace mx::tools {
 namespace {
 
+// The message may quote the bank (a table's or a column's name, a value).
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "mockexam-bank check: %s\n", message.c_str());
+    std::fprintf(stderr, "mockexam-bank check: %s\n", TerminalText(message).c_str());
     return 2;
 }
 

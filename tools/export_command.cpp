@@ -9,6 +9,7 @@
 #include "csv_writer.h"
 #include "db_error_text.h"
 #include "output_file.h"
+#include "terminal_text.h"
 #include "tool_locale.h"
 
 namespace mx::tools {
@@ -16,8 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The message may quote the bank (a table's or a column's name, a value).
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "mockexam-bank export: %s\n", message.c_str());
+    std::fprintf(stderr, "mockexam-bank export: %s\n", TerminalText(message).c_str());
     return 2;
 }
 
@@ -28,7 +30,7 @@ void WarnUnreadable(const std::string& table, const std::vector<db::Column>& col
                 Fill(Translate("warning: {table}.{column} has a type this reader cannot decode; "
                                "its fields are written empty"),
                      {{"table", table}, {"column", column.name}});
-            std::fprintf(stderr, "%s\n", line.c_str());
+            std::fprintf(stderr, "%s\n", TerminalText(line).c_str());
         }
     }
 }

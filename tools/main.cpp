@@ -18,6 +18,7 @@
 #include "closest_name.h"
 #include "core/utf8_sequence.h"
 #include "export_command.h"
+#include "output_file.h"
 #include "paper_command.h"
 #include "tool_locale.h"
 
@@ -140,9 +141,7 @@ std::string ParseErrorText(const CLI::ParseError& error) {
                 {{"detail", std::string(what)}});
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunTool(int argc, char** argv) {
     mx::tools::UseUserLanguage();
     CLI::App app{
         Translate("Builds, exports, checks and previews mockexam question banks "
@@ -255,4 +254,22 @@ int main(int argc, char** argv) {
         seeds = parsed;
     }
     return mx::tools::RunPaper(paper_file, seeds);
+}
+
+// Help and the version go to stdout through CLI11, which checks no write; every command
+// checks its own. A full disk or a closed pipe must not pass for success: the status becomes 2
+// with one line saying so, unless a failure has been reported already.
+int WithOutputChecked(int status) {
+    std::string error;
+    mx::tools::OutputStream out(stdout, "stdout");
+    if (out.Close(error) || status == 2)
+        return status;
+    std::fprintf(stderr, "mockexam-bank: %s\n", error.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return WithOutputChecked(RunTool(argc, argv));
 }

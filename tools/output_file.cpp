@@ -1,11 +1,12 @@
 #include "output_file.h"
 #include "tool_locale.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 namespace mx::tools {
 
@@ -31,23 +32,53 @@ bool OutputStream::Close(std::string& error) {
 ReplacingFile::~ReplacingFile() {
     if (file_ != nullptr) {
         std::fclose(file_);
-        std::error_code ignored;
-        fs::remove(temporary_, ignored);
+        unlinkat(folder_, temporary_.c_str(), 0);
     }
+    if (folder_ >= 0)
+        close(folder_);
 }
+
+namespace {
+
+fs::path FolderOf(const fs::path& target) {
+    return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+}  // namespace
 
 bool ReplacingFile::Open(const fs::path& target, std::string& error) {
     target_ = target;
-    temporary_ = target;
-    temporary_ += ".tmp" + std::to_string(getpid());
-    file_ = std::fopen(temporary_.c_str(), "wbx");
-    if (file_ == nullptr) {
+    folder_ = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) {
         error = Fill(Translate("cannot write {file}: {system}"),
-                     {{"file", temporary_.string()}, {"system", std::strerror(errno)}});
+                     {{"file", target.string()}, {"system", std::strerror(errno)}});
+        return false;
+    }
+    temporary_ = target.filename().string() + ".tmp" + std::to_string(getpid());
+    const int descriptor =
+        openat(folder_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0)
+        file_ = fdopen(descriptor, "wb");
+    if (file_ == nullptr) {
+        const int failure = errno;
+        if (descriptor >= 0) {
+            close(descriptor);
+            unlinkat(folder_, temporary_.c_str(), 0);
+        }
+        error = Fill(Translate("cannot write {file}: {system}"),
+                     {{"file", (FolderOf(target) / temporary_).string()},
+                      {"system", std::strerror(failure)}});
         return false;
     }
     stream_.emplace(file_, target.string());
     return true;
+}
+
+bool ReplacingFile::FolderStillThere() const {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(folder_, &opened) == 0 && stat(FolderOf(target_).c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 bool ReplacingFile::Commit(std::string& error) {
@@ -64,15 +95,21 @@ bool ReplacingFile::Commit(std::string& error) {
         written = false;
     }
     file_ = nullptr;
-    std::error_code failure;
+    // A folder moved away or replaced meanwhile would get the file where the user does not
+    // look for it, with the files written before it elsewhere.
+    if (written && !FolderStillThere()) {
+        error = Fill(Translate("cannot write {file}: its folder was moved or replaced while the "
+                               "file was written"),
+                     {{"file", target_.string()}});
+        written = false;
+    }
     if (written) {
-        fs::rename(temporary_, target_, failure);
-        if (!failure)
+        if (renameat(folder_, temporary_.c_str(), folder_, target_.filename().c_str()) == 0)
             return true;
         error = Fill(Translate("cannot write {file}: {system}"),
-                     {{"file", target_.string()}, {"system", failure.message()}});
+                     {{"file", target_.string()}, {"system", std::strerror(errno)}});
     }
-    fs::remove(temporary_, failure);
+    unlinkat(folder_, temporary_.c_str(), 0);
     return false;
 }
 

@@ -26,7 +26,9 @@ class OutputStream {
 };
 
 // A file written beside its target under a temporary name and renamed over it only once
-// complete, so that a failure leaves the target as it was and no half file behind.
+// complete, so that a failure leaves the target as it was and no half file behind. The
+// folder is opened once and every later step works in it, not through its path: a folder
+// moved away or replaced during the run still gets its temporary file removed.
 class ReplacingFile {
   public:
     ReplacingFile() = default;
@@ -36,12 +38,17 @@ class ReplacingFile {
 
     bool Open(const std::filesystem::path& target, std::string& error);
     OutputStream& Stream() { return *stream_; }
-    // Writes everything out and renames it into place; false with `error` on failure.
+    // Writes everything out and renames it into place; false with `error` on failure, also
+    // when the target's path no longer leads to the folder the file was written in.
     bool Commit(std::string& error);
 
   private:
+    // Whether the target's folder, as its path names it now, is the one opened.
+    bool FolderStillThere() const;
+
     std::filesystem::path target_;
-    std::filesystem::path temporary_;
+    std::string temporary_;  // the temporary file's name in the folder
+    int folder_ = -1;        // the target's folder, open
     std::FILE* file_ = nullptr;
     std::optional<OutputStream> stream_;
 };

@@ -8,13 +8,15 @@
 #include "db/record_set.h"
 #include "db_error_text.h"
 #include "output_file.h"
+#include "terminal_text.h"
 #include "tool_locale.h"
 
 namespace mx::tools {
 namespace {
 
+// The message may quote the bank (a table's or a column's name, a value).
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "mockexam-bank paper: %s\n", message.c_str());
+    std::fprintf(stderr, "mockexam-bank paper: %s\n", TerminalText(message).c_str());
     return 2;
 }
 
@@ -88,8 +90,8 @@ int RunPaper(const std::string& file, const std::optional<PaperSeeds>& given) {
         records.ReadText("id", id);
         records.ReadInt("type", type);
         records.ReadInt("answer", answer);
-        out.Write(std::to_string(position + 1) + "\t" + id + "\t" + std::to_string(type) + "\t" +
-                  std::to_string(answer) + "\n");
+        out.Write(std::to_string(position + 1) + "\t" + TerminalText(id) + "\t" +
+                  std::to_string(type) + "\t" + std::to_string(answer) + "\n");
     }
     return out.Close(error) ? 0 : Fail(error);
 }

@@ -68,6 +68,11 @@ const char* Reason(const db::WriteError& error) {
             return Translate(
                 "row {row} of the table {table}: the text of the column {column} is not valid "
                 "UTF-8");
+        case WriteErrc::TextStartsWithMark:
+            return Translate(
+                "row {row} of the table {table}: the text of the column {column} begins with "
+                "an invisible byte order mark (U+FEFF), which an Access file cannot hold at the "
+                "start of a text; remove it");
         case WriteErrc::TextTooLong:
             return Translate(
                 "row {row} of the table {table}: the text of the column {column} has {count} "

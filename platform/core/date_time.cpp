@@ -159,15 +159,53 @@ std::string DateTimeText(DateTime when) {
     return text;
 }
 
-DateTime SystemClock::Now() const {
-    const std::time_t now = std::time(nullptr);
+std::int64_t WholeSecondsBetween(const ClockReading& start, const ClockReading& now) {
+    return FloorDiv(start.into_second_ms + (now.steady_ms - start.steady_ms), 1000);
+}
+
+ClockReading SystemClock::Read() const {
+    // CLOCK_BOOTTIME rather than CLOCK_MONOTONIC: both ignore the clock being set, but only
+    // the boot clock goes on while the machine is suspended, and a suspended machine's wall
+    // clock has gone on too.
+#ifdef CLOCK_BOOTTIME
+    constexpr clockid_t kSteadyClock = CLOCK_BOOTTIME;
+#else
+    constexpr clockid_t kSteadyClock = CLOCK_MONOTONIC;
+#endif
+    timespec steady{};
+    timespec wall{};
+    clock_gettime(kSteadyClock, &steady);
+    clock_gettime(CLOCK_REALTIME, &wall);
     std::tm local{};
-    localtime_r(&now, &local);
-    return MakeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                        local.tm_min, local.tm_sec);
+    localtime_r(&wall.tv_sec, &local);
+    ClockReading reading;
+    reading.local = MakeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                 local.tm_hour, local.tm_min, local.tm_sec);
+    reading.into_second_ms = wall.tv_nsec / 1000000;
+    reading.steady_ms = std::int64_t{steady.tv_sec} * 1000 + steady.tv_nsec / 1000000;
+    return reading;
+}
+
+void FixedClock::Set(DateTime now) {
+    steady_ms_ += SerialMilliseconds(now) - SerialMilliseconds(now_);
+    now_ = now;
 }
 
 void FixedClock::AdvanceSeconds(std::int64_t seconds) {
+    steady_ms_ += seconds * 1000;
+    ShiftWallClock(seconds);
+}
+
+void FixedClock::AdvanceMilliseconds(std::int64_t milliseconds) {
+    steady_ms_ += milliseconds;
+    const std::int64_t into = into_second_ms_ + milliseconds;
+    const std::int64_t whole = FloorDiv(into, 1000);
+    if (whole != 0)
+        ShiftWallClock(whole);
+    into_second_ms_ = into - whole * 1000;
+}
+
+void FixedClock::ShiftWallClock(std::int64_t seconds) {
     now_ = FromSerialMilliseconds(SerialMilliseconds(now_) + seconds * 1000);
 }
 

@@ -133,6 +133,14 @@ bool TextData(const ColumnSpec& column, const WriteValue& value, std::string& da
         error.code = WriteErrc::TextNotUtf8;
         return false;
     }
+    // A stored text that begins with the bytes FF FE is Jet's compressed form, whatever
+    // follows: a text whose first character is U+FEFF (stored FF FE) would read back as
+    // other characters. The compressed form cannot hold every such text either (a character
+    // whose low byte is 0 switches its mode), so none is written.
+    if (data.size() >= 2 && data[0] == '\xFF' && data[1] == '\xFE') {
+        error.code = WriteErrc::TextStartsWithMark;
+        return false;
+    }
     if (column.type == kTypeText && data.size() > column.size) {
         error.code = WriteErrc::TextTooLong;
         error.count = static_cast<std::int64_t>(data.size() / 2);

@@ -28,6 +28,7 @@ const char* WriteErrcName(WriteErrc code) {
             "ExpectsText",
             "OleNotNull",
             "TextNotUtf8",
+            "TextStartsWithMark",
             "TextTooLong",
             "MemoTooLong",
             "RowTooLong",

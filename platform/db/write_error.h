@@ -22,17 +22,19 @@ enum class WriteErrc : std::uint8_t {
     DefinitionTooLarge,  // the definition of `table` does not fit one page
     // A row of `table` (the `row`-th given, 1-based) that cannot be stored; `column` when
     // one value is at fault.
-    ValueCount,      // the row has `count` values for `limit` columns
-    ExpectsNumber,   // text for a number or date column
-    NotFinite,       // an infinite or NaN number
-    ExpectsInteger,  // a fraction or text for an integer column
-    OutOfRange,      // `value` outside `low`..`high`
-    ExpectsText,     // a number for a text or memo column
-    OleNotNull,      // an OLE column takes only NULL
-    TextNotUtf8,     // the text is not UTF-8
-    TextTooLong,     // `count` characters for a column of `limit`
-    MemoTooLong,     // a memo over `limit` bytes as UCS-2
-    RowTooLong,      // `count` bytes, over the `limit` a page holds
+    ValueCount,          // the row has `count` values for `limit` columns
+    ExpectsNumber,       // text for a number or date column
+    NotFinite,           // an infinite or NaN number
+    ExpectsInteger,      // a fraction or text for an integer column
+    OutOfRange,          // `value` outside `low`..`high`
+    ExpectsText,         // a number for a text or memo column
+    OleNotNull,          // an OLE column takes only NULL
+    TextNotUtf8,         // the text is not UTF-8
+    TextStartsWithMark,  // the text begins with U+FEFF, which readers take for Jet's compressed
+                         // form
+    TextTooLong,         // `count` characters for a column of `limit`
+    MemoTooLong,         // a memo over `limit` bytes as UCS-2
+    RowTooLong,          // `count` bytes, over the `limit` a page holds
     // The file.
     FileTooLarge,   // more than a Jet file can hold (2 GB)
     CannotWrite,    // writing `file` failed (`system`)

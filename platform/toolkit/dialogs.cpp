@@ -5,7 +5,9 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QUrl>
+#include <utility>
 
+#include "core/web_address.h"
 #include "toolkit/toolkit_impl.h"
 
 namespace mx::tk {
@@ -46,8 +48,25 @@ void Toolkit::ShowSystemMessage(const std::string& text) {
 }
 
 void Toolkit::OpenWebAddress(const std::string& address) {
+    // The desktop opens whatever it is given with its default handler: a file: address or a
+    // relative path would run or show a local file. The address comes from the bank, so
+    // only a web page gets through, checked once as text and once as Qt reads it.
+    if (!IsWebAddress(address))
+        return;
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
+        return;
+    if (impl_->address_opener) {
+        impl_->address_opener(url.toString().toStdString());
+        return;
+    }
     // No browser, or one that fails, is not the program's concern.
-    static_cast<void>(QDesktopServices::openUrl(QUrl(QString::fromStdString(address))));
+    static_cast<void>(QDesktopServices::openUrl(url));
+}
+
+void Toolkit::SetAddressOpener(std::function<void(const std::string&)> opener) {
+    impl_->address_opener = std::move(opener);
 }
 
 }  // namespace mx::tk

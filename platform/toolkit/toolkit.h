@@ -87,8 +87,12 @@ class Toolkit {
     void ShowMessage(const std::string& text);
     // An ownerless OK-only box with the default title (the database's error box).
     void ShowSystemMessage(const std::string& text);
-    // Hands the address to the desktop's default handler; failures are ignored.
+    // Hands a web address (http or https with a host, core/web_address.h) to the desktop's
+    // default handler; any other address opens nothing. Failures are ignored.
     void OpenWebAddress(const std::string& address);
+    // Tests: receives, instead of the desktop, each address OpenWebAddress would hand over,
+    // so that a test opens nothing even where the check it tests fails.
+    void SetAddressOpener(std::function<void(const std::string&)> opener);
     // The "错误" box, then exit status -1 without running the release. The box has the
     // critical icon and the text "运行时出错!\n\n错误代码：<code>\n\n错误信息：<message>";
     // kWindowNotLoaded has no number of its own, so its text leaves out the code line:

@@ -52,6 +52,7 @@ struct Toolkit::Impl {
     bool in_fatal = false;
     QPointer<QEventLoop> loop;
     FatalHandler previous_fatal;
+    std::function<void(const std::string&)> address_opener;  // tests; else the desktop
 
     // Fatal (no code) when the window is not loaded or the control does not exist.
     WindowEntry& WindowOf(ControlRef ref);

@@ -1,5 +1,5 @@
-#include "engine/load_paper.h"
 #include "engine/paper.h"
+#include "engine/load_paper.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,6 @@ TEST(UnknownProfileMessageTest, NamesFoundAndValidValues) {
 TEST(ExplanationAddressTest, PathUnderTiku) {
     EXPECT_EQ(ExplanationAddress("http://example.test", 1234),
               "http://example.test/tiku/1234.html");
-    EXPECT_EQ(DefaultExplainBase().rfind("http://", 0), 0u);
 }
 
 }  // namespace

@@ -260,9 +260,10 @@ TEST(BuildOptionalColumn, ExplainBaseStoredWhenGiven) {
         {"not_web", "ksmode,explaindate,title,explainbase\nkm1,,t,tiku.example.org\n",
          "ksmode,explaindate,title,explainbase\r\nkm1,,t,tiku.example.org\r\n",
          "warning: config row 1: explainbase \"tiku.example.org\" is not an http or https "
-         "address, so the explanation links lead nowhere; fix: write the address of the site "
-         "with the pages, such as https://tiku.example.org (the program adds "
-         "/tiku/<explainid>.html)\n"},
+         "address, and the desktop would open its links as a file, a program or a share on this "
+         "computer; the program refuses it and opens its own explanation site instead; fix: "
+         "write the address of the site with the pages, such as https://tiku.example.org (the "
+         "program adds /tiku/<explainid>.html)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -187,6 +187,19 @@ std::vector<PlantedProblem> PlantedProblems() {
         };
     };
     const std::string any_type = "write 0 (true/false), 1 (single choice) or 2 (multiple choice)";
+    const auto refused_base = [](const std::string& shown) {
+        return "config row 1: explainbase \"" + shown +
+               "\" is not an http or https address, and the desktop would open its links as a "
+               "file, a program or a share on this computer; the program refuses it and opens its "
+               "own explanation site instead; fix: write the address of the site with the pages, "
+               "such as https://tiku.example.org (the program adds /tiku/<explainid>.html)";
+    };
+    const auto ksmode = [](std::string value) {
+        return [value](Bank& bank) { bank.config.rows[0][0] = value; };
+    };
+    const auto unknown_ksmode = [](const std::string& shown, const std::string& fix) {
+        return "config row 1: ksmode \"" + shown + "\" selects no exam profile; fix: " + fix;
+    };
     return {
         {"MissingConfigTable", nothing,
          "config: the table config is missing; fix: add a table config with the columns ksmode, "
@@ -207,9 +220,32 @@ std::vector<PlantedProblem> PlantedProblems() {
          "note: config: the table has 2 rows; the program reads only the first; fix: delete the "
          "other rows",
          0},
-        {"UnknownKsmode", [](Bank& b) { b.config.rows[0][0] = std::string("KM1"); },
-         "config row 1: ksmode \"KM1\" selects no exam profile; fix: write km1 (100 questions in "
-         "45 minutes) or km4 (50 questions in 30 minutes), in lower case"},
+        {"UnknownKsmode", ksmode("km9"),
+         unknown_ksmode("km9",
+                        "write km1 (100 questions in 45 minutes) or km4 (50 questions in "
+                        "30 minutes), in lower case")},
+        {"KsmodeUpperCase", ksmode("KM1"), unknown_ksmode("KM1", "write km1 in lower case")},
+        {"KsmodeBlankBefore", ksmode(" km1"),
+         unknown_ksmode(" km1", "write km1 without the blank before it")},
+        {"KsmodeBlanksAfter", ksmode("km4   "),
+         unknown_ksmode("km4   ", "write km4 without the 3 blanks after it")},
+        {"KsmodeFullWidthBlankAfter", ksmode("km4\xE3\x80\x80"),
+         unknown_ksmode("km4\xE3\x80\x80",
+                        "write km4 without the full-width blank (U+3000) after it")},
+        {"KsmodeBlanksAroundUpperCase", ksmode("\xE3\x80\x80Km1\t "),
+         unknown_ksmode("\xE3\x80\x80Km1\\u0009 ",
+                        "write km1 without the full-width blank (U+3000) before it and the 2 "
+                        "blank characters after it")},
+        {"KsmodeTabBefore", ksmode("\tkm1"),
+         unknown_ksmode("\\u0009km1", "write km1 without the tab before it")},
+        {"KsmodeBlankInside", ksmode("km 1"),
+         unknown_ksmode("km 1",
+                        "write km1 (100 questions in 45 minutes) or km4 (50 questions in "
+                        "30 minutes), in lower case")},
+        {"KsmodeOnlyBlanks", ksmode("  "),
+         unknown_ksmode("  ",
+                        "write km1 (100 questions in 45 minutes) or km4 (50 questions in "
+                        "30 minutes), in lower case")},
         {"ExplainDateNotADate",
          [](Bank& b) {
              Bank::Retype(b.config, "explaindate", db::WriteType::Text,
@@ -220,14 +256,28 @@ std::vector<PlantedProblem> PlantedProblems() {
         {"ExplainBaseWeb", explainbase(std::string("https://tiku.school.example/pages")), "", 0},
         {"ExplainBaseEmpty", explainbase(std::string("")), "", 0},
         {"ExplainBaseNull", explainbase(WriteValue{}), "", 0},
+        {"ExplainBaseUpperCase", explainbase(std::string("HTTPS://TIKU.SCHOOL.EXAMPLE")), "", 0},
         {"ExplainBaseWithoutScheme", explainbase(std::string("tiku.school.example")),
-         "config row 1: explainbase \"tiku.school.example\" is not an http or https address, so "
-         "the explanation links lead nowhere; fix: write the address of the site with the pages, "
-         "such as https://tiku.example.org (the program adds /tiku/<explainid>.html)"},
-        {"ExplainBaseFolder", explainbase(std::string("C:\\tiku")),
-         "config row 1: explainbase \"C:\\tiku\" is not an http or https address, so the "
-         "explanation links lead nowhere; fix: write the address of the site with the pages, "
-         "such as https://tiku.example.org (the program adds /tiku/<explainid>.html)"},
+         refused_base("tiku.school.example")},
+        {"ExplainBaseFolder", explainbase(std::string("C:\\tiku")), refused_base("C:\\tiku")},
+        {"ExplainBaseShell", explainbase(std::string("file:///bin/sh#")),
+         refused_base("file:///bin/sh#")},
+        {"ExplainBaseScript", explainbase(std::string("javascript:alert(1)//")),
+         refused_base("javascript:alert(1)//")},
+        {"ExplainBaseShare", explainbase(std::string("smb://host/share")),
+         refused_base("smb://host/share")},
+        {"ExplainBaseDesktopFile", explainbase(std::string("picture/run.desktop#")),
+         refused_base("picture/run.desktop#")},
+        {"ExplainBaseNoHost", explainbase(std::string("http:")), refused_base("http:")},
+        {"ExplainBaseBlankInFront", explainbase(std::string(" https://tiku.school.example")),
+         refused_base(" https://tiku.school.example")},
+        // The bank's text reaches the terminal with its control characters escaped: raw, they
+        // would turn the line around, colour it, ring or end it.
+        {"ExplainBaseControlCharacters",
+         explainbase(std::string("https://tiku.example/\xE2\x80\xAE\x1B[31m\x07\r\n\x7F\xC2\x9B"
+                                 "\xE2\x81\xA6\xE2\x80\x8F\xD8\x9C\xE2\x80\xA8")),
+         refused_base("https://tiku.example/\\u202E\\u001B[31m\\u0007\\u000D\\u000A\\u007F\\u009B"
+                      "\\u2066\\u200F\\u061C\\u2028")},
         {"ExplainBaseEndsInSlash", explainbase(std::string("http://tiku.school.example/")),
          "note: config row 1: explainbase \"http://tiku.school.example/\" ends in /, so the "
          "addresses hold //tiku/; fix: leave out the / at the end",

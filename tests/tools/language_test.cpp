@@ -170,6 +170,22 @@ const LanguageRun kLanguageRuns[] = {
     {"ExportNoSuchTable", {"export", "{dir}/faulty/data.mdb", "nosuch"}, 2, "has no table"},
     {"PaperBadSeeds", {"paper", "{dir}/faulty/data.mdb", "--seeds", "1,x"}, 2, "--seeds wants"},
     {"PaperNoProfile", {"paper", "{dir}/noprofile/data.mdb"}, 2, "selects no exam profile"},
+    {"CheckBlankBeforeProfile",
+     {"check", "{dir}/blankprofile/data.mdb"},
+     1,
+     "write km1 without the blank before it"},
+    {"CheckNoBreakBlanksBeforeProfile",
+     {"check", "{dir}/widthprofile/data.mdb"},
+     1,
+     "write km4 without the 2 no-break blanks (U+00A0) before it"},
+    {"CheckBlanksAroundProfile",
+     {"check", "{dir}/blanksprofile/data.mdb"},
+     1,
+     "write km1 without the 2 blanks before it and the tab after it"},
+    {"CheckProfileInCapitals",
+     {"check", "{dir}/capitalprofile/data.mdb"},
+     1,
+     "write km4 in lower case"},
     {"NoCommand", {}, 2, "name a command"},
     {"UnknownCommand", {"biuld"}, 2, "did you mean \"build\""},
     {"UnknownOption",
@@ -202,6 +218,15 @@ TEST(ToolLanguage, EveryMessageInOneLanguage) {
     WriteFaultyBankFolder(temp.path() / "faulty");
     WriteFile(temp.path() / "noprofile" / "config.csv", ConfigCsv("km9"));
     WriteFile(temp.path() / "noprofile" / "shiti.csv", QuestionsCsv(1, 1, 1));
+    const std::pair<const char*, const char*> blank_profiles[] = {
+        {"blankprofile", " km1"},
+        {"widthprofile", "\xC2\xA0\xC2\xA0km4"},
+        {"blanksprofile", "  km1\t"},
+        {"capitalprofile", "KM4"}};
+    for (const auto& [folder, ksmode] : blank_profiles) {
+        WriteFile(temp.path() / folder / "config.csv", ConfigCsv(ksmode));
+        WriteFile(temp.path() / folder / "shiti.csv", QuestionsCsv(1, 1, 1));
+    }
     // More than the 8 MB from which a log shows progress: a few very long questions.
     WriteFile(temp.path() / "large" / "config.csv", ConfigCsv("km4"));
     QuestionLine long_question = GoodQuestion(1, 0);
@@ -213,7 +238,8 @@ TEST(ToolLanguage, EveryMessageInOneLanguage) {
         large += long_question.Csv();
     }
     WriteFile(temp.path() / "large" / "shiti.csv", large);
-    for (const char* folder : {"faulty", "noprofile"}) {
+    for (const char* folder : {"faulty", "noprofile", "blankprofile", "widthprofile",
+                               "blanksprofile", "capitalprofile"}) {
         ASSERT_EQ(RunBankTool(
                       {"build", temp / folder, "-o", (temp.path() / folder / "data.mdb").string()})
                       .exit_code,

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -355,7 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExplainCase{"years_after", TestNow() + 3650.0, false}),
     [](const ::testing::TestParamInfo<ExplainCase>& row) { return std::string(row.param.name); });
 
-// config.explainbase, when the bank has it and it is not empty, replaces the program's base.
+// config.explainbase, when the bank has it, it is not empty and it makes web addresses,
+// replaces the program's base; any other is refused and the program's base stands.
 TEST(ExplanationTest, AddressFromTheBanksOwnBase) {
     const struct {
         const char* name;
@@ -367,7 +369,16 @@ TEST(ExplanationTest, AddressFromTheBanksOwnBase) {
         {"empty", db::WriteValue{std::string()}, "http://tiku.test"},
         {"own_site", db::WriteValue{std::string("https://exam.school.example/pages")},
          "https://exam.school.example/pages"},
-        {"local_folder", db::WriteValue{std::string("file:///srv/tiku")}, "file:///srv/tiku"},
+        {"upper_case_scheme", db::WriteValue{std::string("HTTPS://exam.school.example")},
+         "HTTPS://exam.school.example"},
+        {"local_folder", db::WriteValue{std::string("file:///srv/tiku")}, "http://tiku.test"},
+        {"shell", db::WriteValue{std::string("file:///bin/sh#")}, "http://tiku.test"},
+        {"script", db::WriteValue{std::string("javascript:alert(1)//")}, "http://tiku.test"},
+        {"share", db::WriteValue{std::string("smb://host/share")}, "http://tiku.test"},
+        {"desktop_file", db::WriteValue{std::string("picture/run.desktop#")}, "http://tiku.test"},
+        {"no_host", db::WriteValue{std::string("http:")}, "http://tiku.test"},
+        {"blank_in_front", db::WriteValue{std::string(" https://exam.school.example")},
+         "http://tiku.test"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -388,6 +399,101 @@ TEST(ExplanationTest, AddressFromTheBanksOwnBase) {
         EXPECT_EQ(exam.Text(exam.c().查看题解, tk::prop::kTag),
                   c.base + "/tiku/" + std::to_string(explain_id) + ".html");
     }
+}
+
+// Catches what the toolkit would hand to the desktop while it lives, so that a test opens
+// nothing even where the check it tests fails.
+class CaughtAddresses {
+  public:
+    explicit CaughtAddresses(tk::Toolkit& toolkit) : toolkit_(toolkit) {
+        toolkit_.SetAddressOpener(
+            [this](const std::string& address) { opened.push_back(address); });
+    }
+    ~CaughtAddresses() { toolkit_.SetAddressOpener({}); }
+    CaughtAddresses(const CaughtAddresses&) = delete;
+    CaughtAddresses& operator=(const CaughtAddresses&) = delete;
+
+    std::vector<std::string> opened;
+
+  private:
+    tk::Toolkit& toolkit_;
+};
+
+// A bank whose config.explainbase in the config table is `base`, submitted, with question 3
+// (which has an explanation) on screen.
+std::unique_ptr<ExamHarness> ReviewWithBase(const std::string& base) {
+    db::WriteTable config = ConfigTable("km4", 40000.0, "题解");
+    config.columns.push_back({"explainbase", db::WriteType::Text, 255});
+    config.rows[0].push_back(base);
+    auto exam = std::make_unique<ExamHarness>(
+        WriteTempBank({config, ShitiTable(GeneratedQuestions({20, 25, 5}))}));
+    exam->Load();
+    exam->SubmitAndClose();
+    exam->ClickSheet(3);
+    return exam;
+}
+
+struct RefusedBaseCase {
+    const char* name;
+    const char* base;
+};
+
+class RefusedBaseTest : public ::testing::TestWithParam<RefusedBaseCase> {};
+
+// One click on 查看题解 under a bank whose base would open a file, a program or a share
+// opens the program's own site, never the bank's address.
+TEST_P(RefusedBaseTest, ClickOpensOnlyTheProgramsSite) {
+    const std::unique_ptr<ExamHarness> exam = ReviewWithBase(GetParam().base);
+    std::int32_t explain_id = 0;
+    exam->program->记录集1.Move(2);
+    exam->program->记录集1.ReadInt("explainid", explain_id);
+    ASSERT_TRUE(exam->Visible(exam->c().查看题解));
+    CaughtAddresses caught(exam->toolkit);
+    exam->Click(exam->c().查看题解);
+    EXPECT_EQ(caught.opened, std::vector<std::string>{"http://tiku.test/tiku/" +
+                                                      std::to_string(explain_id) + ".html"});
+}
+
+// ... and when the program's own base is no web address either, the click opens nothing.
+TEST_P(RefusedBaseTest, ClickOpensNothingWithoutAWebBase) {
+    const std::unique_ptr<ExamHarness> exam = ReviewWithBase(GetParam().base);
+    exam->program->explain_base = GetParam().base;
+    exam->ClickSheet(4);
+    exam->ClickSheet(3);
+    ASSERT_TRUE(exam->Visible(exam->c().查看题解));
+    CaughtAddresses caught(exam->toolkit);
+    exam->Click(exam->c().查看题解);
+    EXPECT_TRUE(caught.opened.empty()) << caught.opened.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bases, RefusedBaseTest,
+    ::testing::Values(RefusedBaseCase{"shell", "file:///bin/sh#"},
+                      RefusedBaseCase{"script", "javascript:alert(1)//"},
+                      RefusedBaseCase{"share", "smb://host/share"},
+                      RefusedBaseCase{"page_data", "data:text/html,x"},
+                      RefusedBaseCase{"desktop_file_in_pictures", "picture/run.desktop#"},
+                      RefusedBaseCase{"no_host", "http:"},
+                      RefusedBaseCase{"line_break", "http://tiku.school.example\nfile:///bin/sh#"}),
+    [](const ::testing::TestParamInfo<RefusedBaseCase>& row) {
+        return std::string(row.param.name);
+    });
+
+// Whatever put an address into the tag, the click hands the desktop only a web page.
+TEST(ExplanationTest, ClickOpensNoAddressOfAnotherKind) {
+    ExamHarness exam(WriteBank("km4", {20, 25, 5}, 40000.0));
+    exam.Load();
+    exam.SubmitAndClose();
+    ASSERT_TRUE(exam.Visible(exam.c().查看题解));
+    CaughtAddresses caught(exam.toolkit);
+    for (const char* address : {"file:///bin/sh", "picture/run.desktop", "smb://host/share"}) {
+        exam.toolkit.SetText(exam.c().查看题解, tk::prop::kTag, address);
+        exam.Click(exam.c().查看题解);
+    }
+    EXPECT_TRUE(caught.opened.empty()) << caught.opened.front();
+    exam.toolkit.SetText(exam.c().查看题解, tk::prop::kTag, "HTTPS://tiku.test/tiku/1.html");
+    exam.Click(exam.c().查看题解);
+    EXPECT_EQ(caught.opened, std::vector<std::string>{"https://tiku.test/tiku/1.html"});
 }
 
 TEST(ExplanationTest, ClickOpensTheAddress) {

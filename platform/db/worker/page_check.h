@@ -1,10 +1,13 @@
 #pragma once
 // The structure of a Jet file, checked from its raw pages before any row is read: every
 // page the catalog or a usage map names must be in the file and be of the kind the name
-// promises. libmdb itself skips a named page of the wrong kind, and stops a scan at a page
-// past the end of the file, without a word: rows would go missing silently.
+// promises, with a row table that holds together, and every data page that names a table
+// must be in that table's usage map (or freed). libmdb itself skips a named page of the
+// wrong kind, stops a scan at a page past the end of the file, and never reads a page its
+// map leaves out, all without a word: rows would go missing silently.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "db/db_error.h"
 
@@ -18,6 +21,27 @@ struct PageFile {
     std::size_t usage_map_offset = 55;  // where a definition holds its usage map's place
 };
 
+// What one pass over the whole file found on each page: its kind, the table a data page
+// names, whether its row table holds together, and a digest to find copies by.
+struct PageCensus {
+    std::vector<unsigned char> kind;     // the page's first byte
+    std::vector<std::uint32_t> owner;    // data pages: bytes 4..7, the table (or "LVAL")
+    std::vector<unsigned char> rows_ok;  // data pages: RowTableHolds
+    std::vector<std::uint64_t> digest;   // data pages with rows: header and last bytes
+    std::vector<unsigned char> named;    // set by CheckTablePages for every page a map names
+};
+
+// Reads every page once, in large stretches. None, or Truncated or ContentDamaged.
+DbErrc TakeCensus(const PageFile& file, PageCensus& census);
+
+// Whether a data page's row table holds together: the table within the page; each row
+// starting after it and no later than where the row before it starts (rows are packed
+// from the end of the page down), so that no two overlap or leave the page; a row of no
+// bytes only where the slot is flagged as not holding a row; and the free space the
+// header states exactly the room between the table and the lowest row. A row count off
+// by one, a slot repeated or moved, each breaks one of these.
+bool RowTableHolds(const unsigned char* page, std::size_t page_size, std::size_t row_count_offset);
+
 // A table's definition, starting at `first` and going on through the pages each names
 // next: every one in the file and a definition page. None, or Truncated or ContentDamaged.
 DbErrc CheckDefinitionPages(const PageFile& file, std::uint32_t first);
@@ -25,11 +49,18 @@ DbErrc CheckDefinitionPages(const PageFile& file, std::uint32_t first);
 // The usage map of the table defined at `table_page`: the row the definition points at
 // must be there (on a data page, within its rows), and `map` (that row as read: a type
 // byte, then a bitmap or the numbers of bitmap pages) must name data pages each in the
-// file, of this table, and no two with rows alike byte for byte (a page copied over
-// another). A table whose definition counts rows (`stored_rows`) must have pages: the
-// count can be stale, but not so stale that pages holding rows went unnamed.
+// file, of this table, with a row table that holds together, and no two with rows alike
+// byte for byte (a page copied over another). A table whose definition counts rows
+// (`stored_rows`) must have pages. Marks the pages named in `census.named`.
 // None, or Truncated or ContentDamaged.
-DbErrc CheckTablePages(const PageFile& file, std::uint32_t table_page, const unsigned char* map,
-                       std::size_t map_size, std::uint64_t stored_rows);
+DbErrc CheckTablePages(const PageFile& file, PageCensus& census, std::uint32_t table_page,
+                       const unsigned char* map, std::size_t map_size, std::uint64_t stored_rows);
+
+// After every table's map was checked: a data page that names one of `tables` (their
+// definition pages) but no map names is a page lost from its map, whose rows a scan would
+// never read, unless the file's map of freed pages (page 1, row 0) lists it: Access leaves
+// the old rows on a page it frees. None or ContentDamaged.
+DbErrc CheckUnnamedPages(const PageFile& file, const PageCensus& census,
+                         const std::vector<std::uint32_t>& tables);
 
 }  // namespace mx::db

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace mx {
@@ -235,6 +239,135 @@ TEST(FixedClock, ShowsWhatItWasSetTo) {
     clock.AdvanceSeconds(3600);
     EXPECT_EQ(clock.Now(), MakeDateTime(1899, 12, 29, 7));
 }
+
+TEST(SystemClock, ReadsBothClocksTogether) {
+    const SystemClock clock;
+    const ClockReading first = clock.Read();
+    const ClockReading second = clock.Read();
+    EXPECT_EQ(SerialMilliseconds(first.local) % 1000, 0);
+    EXPECT_GE(first.into_second_ms, 0);
+    EXPECT_LT(first.into_second_ms, 1000);
+    EXPECT_GE(second.steady_ms, first.steady_ms);
+    // Whatever the steady clock's origin, it counts the time between the two readings as
+    // the wall clock did (the two reads are far less than a second apart).
+    const std::int64_t wall_seconds = SecondsBetween(second.local, first.local);
+    const std::int64_t steady_seconds = WholeSecondsBetween(first, second);
+    EXPECT_LE(std::abs(wall_seconds - steady_seconds), 1);
+}
+
+struct WholeSecondsCase {
+    const char* name;
+    std::int64_t into_second_ms;  // of the start
+    std::int64_t steady_passed_ms;
+    std::int64_t whole_seconds;
+};
+
+void PrintTo(const WholeSecondsCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class WholeSecondsBetweenTest : public ::testing::TestWithParam<WholeSecondsCase> {};
+
+TEST_P(WholeSecondsBetweenTest, TurnsOverWithTheWallClocksSeconds) {
+    const WholeSecondsCase& c = GetParam();
+    // The steady clock's origin is arbitrary: a start far from zero counts the same.
+    for (const std::int64_t origin : {std::int64_t{0}, std::int64_t{987654321987}}) {
+        SCOPED_TRACE(origin);
+        const ClockReading start{MakeDateTime(2024, 1, 1, 10), c.into_second_ms, origin};
+        const ClockReading now{0.0, 0, origin + c.steady_passed_ms};
+        EXPECT_EQ(WholeSecondsBetween(start, now), c.whole_seconds);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, WholeSecondsBetweenTest,
+                         ::testing::Values(WholeSecondsCase{"same_instant", 0, 0, 0},
+                                           WholeSecondsCase{"short_of_a_second", 0, 999, 0},
+                                           WholeSecondsCase{"a_second", 0, 1000, 1},
+                                           WholeSecondsCase{"late_start_turns_over_soon", 999, 1,
+                                                            1},
+                                           WholeSecondsCase{"late_start_not_yet", 999, 0, 0},
+                                           WholeSecondsCase{"mid_second_start", 500, 1499, 1},
+                                           WholeSecondsCase{"mid_second_start_two", 500, 1500, 2},
+                                           WholeSecondsCase{"a_whole_exam", 250, 2700000, 2700},
+                                           WholeSecondsCase{"a_week", 1, 604800000, 604800},
+                                           WholeSecondsCase{"back_within_the_second", 500, -500, 0},
+                                           WholeSecondsCase{"back_past_the_second", 500, -501, -1},
+                                           WholeSecondsCase{"back_a_minute", 0, -60000, -60}),
+                         [](const ::testing::TestParamInfo<WholeSecondsCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// While nobody sets the clock, the steady count of whole seconds is the local time's own,
+// at every phase of the second: the countdown shows what it showed from the local time.
+TEST(WholeSecondsBetween, AgreesWithTheLocalTimeWhileTheClockIsNotSet) {
+    FixedClock clock(MakeDateTime(2024, 10, 27, 1, 59, 30));
+    for (const std::int64_t start_phase : {0, 1, 250, 999}) {
+        clock.AdvanceMilliseconds(start_phase);
+        const ClockReading start = clock.Read();
+        std::int64_t step = 1;
+        for (int i = 0; i < 400; ++i) {
+            clock.AdvanceMilliseconds(step);
+            step = step * 7 % 1013 + 1;  // uneven steps of 2 to 1013 ms
+            const ClockReading now = clock.Read();
+            ASSERT_EQ(WholeSecondsBetween(start, now), SecondsBetween(now.local, start.local))
+                << "phase " << start_phase << " step " << i;
+        }
+    }
+}
+
+struct ClockMoveCase {
+    const char* name;
+    std::function<void(FixedClock&)> move;
+    const char* local;  // the local time afterwards, from 2024-03-31 01:59:59.600
+    std::int64_t steady_ms;
+    std::int64_t into_second_ms;
+};
+
+void PrintTo(const ClockMoveCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FixedClockMoveTest : public ::testing::TestWithParam<ClockMoveCase> {};
+
+TEST_P(FixedClockMoveTest, TimePassingMovesBothClocksSettingMovesOnlyTheLocalTime) {
+    const ClockMoveCase& c = GetParam();
+    FixedClock clock(MakeDateTime(2024, 3, 31, 1, 59, 59));
+    clock.AdvanceMilliseconds(600);
+    ASSERT_EQ(DateTimeText(clock.Now()), "2024-03-31 01:59:59");
+    c.move(clock);
+    const ClockReading reading = clock.Read();
+    EXPECT_EQ(DateTimeText(reading.local), c.local);
+    EXPECT_EQ(reading.steady_ms, c.steady_ms);
+    EXPECT_EQ(reading.into_second_ms, c.into_second_ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, FixedClockMoveTest,
+    ::testing::Values(
+        ClockMoveCase{"milliseconds_within_the_second",
+                      [](FixedClock& c) { c.AdvanceMilliseconds(399); }, "2024-03-31 01:59:59", 999,
+                      999},
+        ClockMoveCase{"milliseconds_into_the_next_second",
+                      [](FixedClock& c) { c.AdvanceMilliseconds(400); }, "2024-03-31 02:00:00",
+                      1000, 0},
+        ClockMoveCase{"milliseconds_backwards", [](FixedClock& c) { c.AdvanceMilliseconds(-601); },
+                      "2024-03-31 01:59:58", -1, 999},
+        ClockMoveCase{"seconds", [](FixedClock& c) { c.AdvanceSeconds(61); }, "2024-03-31 02:01:00",
+                      61600, 600},
+        ClockMoveCase{"set_to_a_later_time",
+                      [](FixedClock& c) { c.Set(MakeDateTime(2024, 3, 31, 2, 44, 59)); },
+                      "2024-03-31 02:44:59", 2700600, 600},
+        ClockMoveCase{"spring_forward", [](FixedClock& c) { c.ShiftWallClock(3600); },
+                      "2024-03-31 02:59:59", 600, 600},
+        ClockMoveCase{"autumn_back", [](FixedClock& c) { c.ShiftWallClock(-3600); },
+                      "2024-03-31 00:59:59", 600, 600},
+        ClockMoveCase{"set_days_ahead_then_time_passes",
+                      [](FixedClock& c) {
+                          c.ShiftWallClock(3 * 86400);
+                          c.AdvanceMilliseconds(1500);
+                      },
+                      "2024-04-03 02:00:01", 2100, 100}),
+    [](const ::testing::TestParamInfo<ClockMoveCase>& row) { return std::string(row.param.name); });
 
 TEST(SerialMilliseconds, NotANumberGivesZero) {
     EXPECT_EQ(SerialMilliseconds(std::numeric_limits<double>::quiet_NaN()), 0);
