@@ -318,22 +318,20 @@ bool WorkerProcess::Send(std::string_view frame) {
 }
 
 bool WorkerProcess::TakeMessage(std::string& payload) {
-    const std::size_t have = inbox_.size() - taken_;
+    const std::size_t have = end_ - begin_;
     if (have < 4)
         return false;
-    const auto size = static_cast<std::uint32_t>(LoadLe(inbox_.data() + taken_, 4));
+    const auto size = static_cast<std::uint32_t>(LoadLe(inbox_.data() + begin_, 4));
     if (size == 0 || size > wire::kLargestMessage) {
         garbled_ = true;
         return false;
     }
     if (have - 4 < size)
         return false;
-    payload.assign(inbox_, taken_ + 4, size);
-    taken_ += 4 + size;
-    if (taken_ == inbox_.size()) {
-        inbox_.clear();
-        taken_ = 0;
-    }
+    payload.assign(inbox_.data() + begin_ + 4, size);
+    begin_ += 4 + size;
+    if (begin_ == end_)
+        begin_ = end_ = 0;
     return true;
 }
 
@@ -361,20 +359,24 @@ bool WorkerProcess::Receive(std::string& payload) {
         if (polled < 0 && errno != EINTR)
             return false;
         if (polled > 0) {
-            if (taken_ > 0) {
-                inbox_.erase(0, taken_);
-                taken_ = 0;
+            // Room for a chunk after what is not yet taken; the buffer only grows (to the
+            // largest message seen), so it is not cleared for every chunk.
+            if (begin_ > 0) {
+                std::memmove(inbox_.data(), inbox_.data() + begin_, end_ - begin_);
+                end_ -= begin_;
+                begin_ = 0;
             }
-            const std::size_t had = inbox_.size();
-            inbox_.resize(had + kReceiveChunk);
-            const ssize_t got = recv(socket_, inbox_.data() + had, kReceiveChunk, MSG_DONTWAIT);
-            inbox_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+            if (inbox_.size() - end_ < kReceiveChunk)
+                inbox_.resize(end_ + kReceiveChunk);
+            const ssize_t got = recv(socket_, inbox_.data() + end_, kReceiveChunk, MSG_DONTWAIT);
             if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
                 return false;
+            if (got > 0)
+                end_ += static_cast<std::size_t>(got);
             // Part of a long message: rows on their way are progress. (A whole message is
             // judged when it is taken.)
-            if (got > 0 && inbox_.size() >= 5 &&
-                static_cast<wire::Kind>(inbox_[4]) != wire::Kind::Progress)
+            if (got > 0 && end_ - begin_ >= 5 &&
+                static_cast<wire::Kind>(inbox_[begin_ + 4]) != wire::Kind::Progress)
                 last_progress_ = Clock::now();
             continue;
         }

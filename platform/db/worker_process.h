@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/db_error.h"
 
@@ -102,8 +103,9 @@ class WorkerProcess {
     bool reaped_ = false;
     int status_ = 0;
     std::chrono::milliseconds cpu_used_{0};  // by the ended worker
-    std::string inbox_;                      // received, not yet taken
-    std::size_t taken_ = 0;                  // the start of what is not yet taken
+    std::vector<char> inbox_;                // received: [begin_, end_) not yet taken
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
     std::chrono::steady_clock::time_point request_start_;
     std::chrono::steady_clock::time_point last_progress_;
     std::uint64_t read_kb_ = 0;  // the last progress reported

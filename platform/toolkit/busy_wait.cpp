@@ -57,27 +57,34 @@ QWidget* OverWindow(const QWidget* note) {
     return nullptr;
 }
 
+QLabel* MakeNote() {
+    auto* note = new QLabel(QString::fromUtf8(kBusyNote));
+    note->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    note->setAttribute(Qt::WA_ShowWithoutActivating);
+    note->setFrameStyle(QFrame::Box | QFrame::Plain);
+    note->setMargin(12);
+    note->setAlignment(Qt::AlignCenter);
+    note->adjustSize();
+    return note;
+}
+
 void ShowNote(Busy& busy) {
-    if (busy.note == nullptr) {
-        busy.note = new QLabel(QString::fromUtf8(kBusyNote));
-        busy.note->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint |
-                                  Qt::WindowStaysOnTopHint);
-        busy.note->setAttribute(Qt::WA_ShowWithoutActivating);
-        busy.note->setFrameStyle(QFrame::Box | QFrame::Plain);
-        busy.note->setMargin(12);
-        busy.note->setAlignment(Qt::AlignCenter);
-        busy.note->adjustSize();
-    }
+    if (busy.note.isNull())
+        busy.note = MakeNote();
+    QLabel* note = busy.note.data();
+    if (note == nullptr)
+        return;
     // Over the window's centre; at start-up, before the window shows, over the screen's.
     QPoint centre;
-    if (const QWidget* window = OverWindow(busy.note)) {
+    if (const QWidget* window = OverWindow(note)) {
         centre = window->frameGeometry().center();
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         centre = screen->availableGeometry().center();
     }
-    busy.note->move(centre - QPoint(busy.note->width() / 2, busy.note->height() / 2));
-    busy.note->show();
-    busy.note->raise();
+    const QSize size = note->size();
+    note->move(centre - QPoint(size.width() / 2, size.height() / 2));
+    note->show();
+    note->raise();
 }
 
 }  // namespace
@@ -112,7 +119,8 @@ void WaitOver() {
 
 bool BusyNoteShown() {
     const Busy& busy = State();
-    return busy.shown && busy.note != nullptr && busy.note->isVisible();
+    const QLabel* note = busy.note.data();
+    return busy.shown && note != nullptr && note->isVisible();
 }
 
 void RepeatEvery(std::chrono::milliseconds period, std::function<void()> chore) {
