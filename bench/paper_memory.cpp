@@ -89,12 +89,12 @@ void Report(Run& run) {
         static_cast<double>(heap.uordblks) / 1048576.0,
         static_cast<double>(heap.hblkhd) / 1048576.0,
         static_cast<double>(heap.fordblks) / 1048576.0,
-                static_cast<double>(WorkerResidentKb()) / 1024.0);
+        static_cast<double>(WorkerResidentKb()) / 1024.0);
     if (run.done == run.papers && run.papers > 10) {
-        std::printf("growth after the first ten papers: %.1f kB per paper resident, %.1f kB heap\n",
-                    static_cast<double>(self - run.after_ten) / (run.papers - 10),
-                    static_cast<double>(heap.uordblks - run.heap_after_ten) / 1024.0 /
-                        (run.papers - 10));
+        std::printf(
+            "growth after the first ten papers: %.1f kB per paper resident, %.1f kB heap\n",
+            static_cast<double>(self - run.after_ten) / (run.papers - 10),
+            static_cast<double>(heap.uordblks - run.heap_after_ten) / 1024.0 / (run.papers - 10));
     }
     std::fflush(stdout);
 }

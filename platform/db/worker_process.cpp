@@ -387,7 +387,8 @@ bool WorkerProcess::Receive(std::string& payload) {
         }
         if (Hooks().waiting) {
             hooks_waited = true;
-            Hooks().waiting(std::chrono::duration_cast<std::chrono::milliseconds>(now - request_start_));
+            Hooks().waiting(
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - request_start_));
         }
     }
 }

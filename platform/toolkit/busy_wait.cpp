@@ -59,6 +59,8 @@ QWidget* OverWindow(const QWidget* note) {
 
 QLabel* MakeNote() {
     auto* note = new QLabel(QString::fromUtf8(kBusyNote));
+    // Its title too, for window lists and screen readers.
+    note->setWindowTitle(note->text());
     note->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     note->setAttribute(Qt::WA_ShowWithoutActivating);
     note->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -90,8 +92,7 @@ void ShowNote(Busy& busy) {
 }  // namespace
 
 void WhileWaiting(std::chrono::milliseconds waited) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr ||
-        waited < kBusyAfter)
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr || waited < kBusyAfter)
         return;
     Busy& busy = State();
     if (!busy.shown) {

@@ -70,12 +70,15 @@ TEST(DbErrorWording, EachCodeInTheWindowsWords) {
         {"WorkerLoopedWhileReadingRows", Error(DbErrc::ReadLoops, DbStage::Read),
          "数据库文件“/tmp/data.mdb”：读取时陷入死循环，文件已损坏"},
         {"WorkerKilledWhileOpening", Error(DbErrc::WorkerKilled, DbStage::Open),
-         "无法打开数据库文件“/tmp/data.mdb”：读取题库的辅助程序被其他程序终止（可能是系统内存不足），"
+         "无法打开数据库文件“/tmp/"
+         "data.mdb”：读取题库的辅助程序被其他程序终止（可能是系统内存不足），"
          "请重试"},
         {"WorkerKilledWhileReading", Error(DbErrc::WorkerKilled, DbStage::Read),
-         "数据库文件“/tmp/data.mdb”：读取题库的辅助程序被其他程序终止（可能是系统内存不足），请重试"},
+         "数据库文件“/tmp/"
+         "data.mdb”：读取题库的辅助程序被其他程序终止（可能是系统内存不足），请重试"},
         {"WorkerStalledWhileOpening", Stalled(Error(DbErrc::WorkerStalled, DbStage::Open), 20),
-         "无法打开数据库文件“/tmp/data.mdb”：读取题库已有 20 秒没有进展（文件所在的文件夹可能没有响应），"
+         "无法打开数据库文件“/tmp/data.mdb”：读取题库已有 20 "
+         "秒没有进展（文件所在的文件夹可能没有响应），"
          "已停止读取"},
         {"WorkerStalledWhileReading", Stalled(Error(DbErrc::WorkerStalled, DbStage::Read), 20),
          "数据库文件“/tmp/data.mdb”：读取题库已有 20 秒没有进展（文件所在的文件夹可能没有响应），"

@@ -177,8 +177,7 @@ bool IsZombie(pid_t pid) {
     std::string line;
     std::getline(stat, line);
     const std::size_t name_end = line.rfind(')');
-    return name_end != std::string::npos && name_end + 2 < line.size() &&
-           line[name_end + 2] == 'Z';
+    return name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] == 'Z';
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -254,18 +253,17 @@ TEST_F(StoppedWorkerTest, AStoppedWorkerEndsTheWaitWithTheStallError) {
 // The query outlasts the stall limit many times and still comes back whole; meanwhile the
 // waiting thread is told how long it has waited, and once when the wait is over.
 TEST_F(StoppedWorkerTest, ASlowWorkerThatReadsOnIsWaitedFor) {
-    const std::string bank = test::WriteTempBank(
-        {test::ConfigTable("km1", 45000.0, "模拟考试"),
-         test::ShitiTable(test::GeneratedQuestions({10000, 10000, 10000}))});
+    const std::string bank =
+        test::WriteTempBank({test::ConfigTable("km1", 45000.0, "模拟考试"),
+                             test::ShitiTable(test::GeneratedQuestions({10000, 10000, 10000}))});
     Connection connection;
     ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
     const pid_t worker = OnlyWorker();
     std::chrono::milliseconds longest_wait{0};
     int waits_over = 0;
-    SetWaitHooks({[&](std::chrono::milliseconds waited) {
-                      longest_wait = std::max(longest_wait, waited);
-                  },
-                  [&] { ++waits_over; }});
+    SetWaitHooks(
+        {[&](std::chrono::milliseconds waited) { longest_wait = std::max(longest_wait, waited); },
+         [&] { ++waits_over; }});
     std::atomic<bool> done = false;
     std::thread slow([&] {
         // Stopped for 60% of the stall limit, then running for a tenth of it.
@@ -376,7 +374,8 @@ TEST_F(WorkerProcessTest, TheWorkerOpensAndChecksTheBankItself) {
     const std::string folder = test::MakeTempDir();
     EXPECT_FALSE(connection.Connect(folder, ""));
     EXPECT_EQ(connection.LastFailure().code, DbErrc::IsFolder);
-    EXPECT_EQ(connection.LastError(), "无法打开数据库文件“" + folder + "”：这是一个文件夹，不是文件");
+    EXPECT_EQ(connection.LastError(),
+              "无法打开数据库文件“" + folder + "”：这是一个文件夹，不是文件");
 }
 
 }  // namespace
