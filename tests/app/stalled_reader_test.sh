@@ -26,7 +26,7 @@ app_pid=$!
 win=$(wait_window "$title" 10 "$app_pid") || fail "no window titled $title"
 
 # The reader holding the bank: the program's one child process.
-reader=$(pgrep -P "$app_pid" | head -n 1)
+reader=$(cat /proc/"$app_pid"/task/*/children 2>/dev/null | tr ' ' '\n' | grep -m 1 . || true)
 [ -n "$reader" ] || fail "the program has no reader process"
 kill -STOP "$reader"
 
