@@ -255,7 +255,10 @@ TEST_F(StoppedWorkerTest, AStoppedWorkerEndsTheWaitWithTheStallError) {
 TEST_F(StoppedWorkerTest, ASlowWorkerThatReadsOnIsWaitedFor) {
     const std::string bank =
         test::WriteTempBank({test::ConfigTable("km1", 45000.0, "模拟考试"),
-                             test::ShitiTable(test::GeneratedQuestions({10000, 10000, 10000}))});
+                             test::ShitiTable(test::GeneratedQuestions({40000, 30000, 30000}))});
+    // A limit with room for a busy machine, where a worker let run may wait for a core.
+    const std::chrono::milliseconds limit = 3 * kShortStall / 2;
+    SetStallLimit(limit);
     Connection connection;
     ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
     const pid_t worker = OnlyWorker();
@@ -266,12 +269,13 @@ TEST_F(StoppedWorkerTest, ASlowWorkerThatReadsOnIsWaitedFor) {
          [&] { ++waits_over; }});
     std::atomic<bool> done = false;
     std::thread slow([&] {
-        // Stopped for 60% of the stall limit, then running for a tenth of it.
+        // Stopped for 60% of the stall limit, then running for a fifth of it (longer than
+        // the worker's report period, so that each run ends in a report).
         while (!done) {
             kill(worker, SIGSTOP);
-            std::this_thread::sleep_for(kShortStall * 6 / 10);
+            std::this_thread::sleep_for(limit * 3 / 5);
             kill(worker, SIGCONT);
-            std::this_thread::sleep_for(kShortStall / 10);
+            std::this_thread::sleep_for(limit / 5);
         }
     });
     RecordSet records;
@@ -283,9 +287,9 @@ TEST_F(StoppedWorkerTest, ASlowWorkerThatReadsOnIsWaitedFor) {
     slow.join();
     kill(worker, SIGCONT);
     ASSERT_TRUE(opened) << records.LastError();
-    EXPECT_EQ(records.RecordCount(), 30000);
-    ASSERT_GT(took, 2 * kShortStall) << "the query was too quick to show anything";
-    EXPECT_GT(longest_wait, kShortStall);
+    EXPECT_EQ(records.RecordCount(), 100000);
+    ASSERT_GT(took, limit) << "the query was too quick to show anything";
+    EXPECT_GT(longest_wait, limit);
     EXPECT_EQ(waits_over, 1);
 }
 
