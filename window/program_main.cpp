@@ -1,5 +1,6 @@
 #include "window/program_main.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "core/random_source.h"
 #include "db/worker_process.h"
 #include "engine/program.h"
+#include "toolkit/busy_wait.h"
 #include "toolkit/toolkit.h"
 #include "window/form.h"
 #include "window/start_up.h"
@@ -33,6 +35,17 @@ class ArrayRelease {
 void Call(const std::function<void()>& hook) {
     if (hook)
         hook();
+}
+
+// How often workers that ended while idle (killed from outside) are reaped.
+constexpr std::chrono::seconds kReapPeriod{2};
+
+// While a paper is read, the window keeps painting and shows that it is busy; the
+// procedure that reads goes on only once the reader has answered.
+void ShowWaitsForTheBank() {
+    db::SetWaitHooks({[](std::chrono::milliseconds waited) { tk::WhileWaiting(waited); },
+                      [] { tk::WaitOver(); }});
+    tk::RepeatEvery(kReapPeriod, [] { db::ReapEndedWorkers(); });
 }
 
 bool IsSet(const char* name) {
@@ -69,6 +82,7 @@ int RunExamProgram(int argc, char** argv, const StartHooks& hooks) {
     // starts, and the paper's Connect hands it the bank.
     db::StartSpareWorker();
     tk::Toolkit toolkit(argc, argv);
+    ShowWaitsForTheBank();
     Call(hooks.toolkit_ready);
     SystemClock clock;
     ClockSeededRandom random;
