@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "core/picture_path.h"
 #include "core/text_rules.h"
@@ -67,10 +68,10 @@ int main(int argc, char** argv) {
         std::ofstream(pictures / name, std::ios::binary);
     }
     const std::string folder = pictures.string();
-    // Files named from old enough: a folder changed a moment ago is listed again on each
-    // lookup, since a change within the same clock tick could not be told.
-    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(1);
-    fs::last_write_time(pictures, old);
+    // A folder changed in the last few seconds is listed again on each lookup, since a
+    // change within the same tick of the file system's clock could not be told: measured
+    // once the folder has settled, as a teacher's folder has by the time of an exam.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
     std::printf("folder: %d files\n", files);
 
     const auto even = [files](int i) { return (i * 2) % files; };
