@@ -67,9 +67,8 @@ std::string ShellWord(std::string_view path) {
 
 PictureFolderChoice ChoosePictureFolder(const std::filesystem::path& directory) {
     PictureFolder found = FindPictureFolder(directory.string());
-    PictureFolderChoice choice{found.path ? std::filesystem::path(*found.path)
-                                          : directory / "picture",
-                               {}};
+    PictureFolderChoice choice{
+        found.path ? std::filesystem::path(*found.path) : directory / "picture", {}};
     for (const std::string& other : found.others)
         choice.others.emplace_back(other);
     return choice;

@@ -53,8 +53,7 @@ std::optional<Identity> IdentityOf(const std::string& folder) {
     struct stat info {};
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return std::nullopt;
-    return Identity{info.st_dev, info.st_ino, Nanoseconds(info.st_mtim),
-                    Nanoseconds(info.st_ctim)};
+    return Identity{info.st_dev, info.st_ino, Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
 }
 
 bool Settled(const Identity& identity) {
@@ -81,8 +80,8 @@ std::optional<std::vector<Key>> List(const std::string& folder) {
         ListedName listed{std::string(name), std::string(name), false};
         // Only a name that is not UTF-8 is read as GBK: a UTF-8 name is the file's own.
         if (!IsValidUtf8(name)) {
-            std::optional<std::string> text = HasHighByte(name) ? Gb18030ToUtf8Strict(name)
-                                                                : std::nullopt;
+            std::optional<std::string> text =
+                HasHighByte(name) ? Gb18030ToUtf8Strict(name) : std::nullopt;
             if (!text)
                 continue;  // no text can name it
             listed.text = std::move(*text);
@@ -148,7 +147,10 @@ class ListingCache {
             const auto oldest = std::min_element(
                 listings_.begin(), listings_.end(),
                 [](const auto& a, const auto& b) { return a.second.last_use < b.second.last_use; });
-            listings_.erase(oldest);
+            if (oldest != listings_.end()) {
+                const std::string key = oldest->first;
+                listings_.erase(key);
+            }
         }
         listing.last_use = ++uses_;
         listings_.insert_or_assign(folder, std::move(listing));

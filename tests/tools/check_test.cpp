@@ -408,11 +408,11 @@ std::vector<PlantedProblem> PlantedProblems() {
              b.pictures.emplace_back("\xBA\xEC\xB5\xC6.jpg", std::string(kJpeg));
              b.Cell(5, "picture") = std::string("红灯.jpg");
          },
-         "note: shiti id 6: the picture \"红灯.jpg\" is the file \"红灯.jpg\", whose name is stored "
-         "in the GBK encoding, as zip files made on Windows store names (the program accepts "
-         "that, but other programs show the name garbled); fix: rename the folder's files to "
-         "UTF-8 names with the command convmv -f gbk -t utf8 -r --notest {picture} (Debian "
-         "package convmv; without --notest it only lists what it would rename)",
+         "note: shiti id 6: the picture \"红灯.jpg\" is the file \"红灯.jpg\", whose name is "
+         "stored in the GBK encoding, as zip files made on Windows store names (the program "
+         "accepts that, but other programs show the name garbled); fix: rename the folder's "
+         "files to UTF-8 names with the command convmv -f gbk -t utf8 -r --notest {picture} "
+         "(Debian package convmv; without --notest it only lists what it would rename)",
          0},
         {"PictureInGbkFolderIsANote",
          [](Bank& b) {
@@ -622,7 +622,8 @@ TEST(CheckBank, PicturesUnzippedFromWindowsInEitherLanguage) {
     bank.Write(temp.path());
     fs::rename(temp.path() / "picture", temp.path() / "Picture");
     fs::create_directories(temp.path() / "my banks");
-    fs::copy(temp.path() / "Picture", temp.path() / "my banks" / "it's here", fs::copy_options::recursive);
+    fs::copy(temp.path() / "Picture", temp.path() / "my banks" / "it's here",
+             fs::copy_options::recursive);
     const std::string folder = (temp.path() / "Picture").string();
     const std::string quoted = "'" + (temp.path() / "my banks").string() + "/it'\\''s here'";
     for (const bool chinese : {false, true}) {
@@ -666,8 +667,8 @@ TEST(CheckBank, PictureFoldersDifferingInCaseNamed) {
               (std::vector<std::string>{
                   "note: shiti: the folders " + (temp / "PICTURE") + " and " + (temp / "Picture") +
                       " differ only in letter case; the program takes pictures from " +
-                      (temp / "PICTURE") + " alone; fix: move the pictures into one of them and "
-                      "remove the other",
+                      (temp / "PICTURE") +
+                      " alone; fix: move the pictures into one of them and remove the other",
                   "shiti id 1: the picture \"a.jpg\" is not in " + (temp / "PICTURE") +
                       "; fix: add the file or correct the name",
                   "shiti id 2: the picture \"sub\\b.gif\" is not in " + (temp / "PICTURE") +

@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LookupCase>& row) { return std::string(row.param.name); });
 
 // Names as a bank written on Windows gives them, for files unzipped or copied from there.
-// The GBK names are written as raw bytes: 红灯 is BA EC B5 C6, 交通 BD BB CD A8, 图 CD BC.
+// The GBK names are written as raw bytes: 红灯 is BA EC B5 C6, 交通 BD BB CD A8, 图 CD BC
+// (and 图 in UTF-8 E5 9B BE); \x42, \x43 and \x62 are B, C and b after a hex escape.
 struct WindowsCase {
     const char* name;
     std::string_view stored;
@@ -105,12 +106,29 @@ class WindowsNamesTest : public ::testing::TestWithParam<WindowsCase> {
         ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
         root_ = pattern;
         const fs::path p = root_ / "picture";
-        for (const char* name :
-             {"\xBA\xEC\xB5\xC6.jpg", "\xBD\xBB\xCD\xA8/sign1.jpg", "\xBA\xEC\xB5\xC6X.JPG",
-              "sign1.jpg", "Sign2.JPG", "both.jpg", "both.jpg.", "dotted.jpg.", "\xCD\xBC.jpg",
-              "\xE5\x9B\xBE.jpg", "\xCD\xBC.gif", "\xE5\x9B\xBE" "B.gif", "\xCD\xBC" "b.gif",
-              "\xE5\x9B\xBE" "C.gif", "\xCD\xBC" "C.gif", "x.jpg", "X.jpg",
-              "aB.jpg", "AB.jpg", "d.jpg/inside.jpg", "D.JPG", "Road/a.jpg", "road/b.jpg"}) {
+        for (const char* name : {"\xBA\xEC\xB5\xC6.jpg",
+                                 "\xBD\xBB\xCD\xA8/sign1.jpg",
+                                 "\xBA\xEC\xB5\xC6X.JPG",
+                                 "sign1.jpg",
+                                 "Sign2.JPG",
+                                 "both.jpg",
+                                 "both.jpg.",
+                                 "dotted.jpg.",
+                                 "\xCD\xBC.jpg",
+                                 "\xE5\x9B\xBE.jpg",
+                                 "\xCD\xBC.gif",
+                                 "\xE5\x9B\xBE\x42.gif",
+                                 "\xCD\xBC\x62.gif",
+                                 "\xE5\x9B\xBE\x43.gif",
+                                 "\xCD\xBC\x43.gif",
+                                 "x.jpg",
+                                 "X.jpg",
+                                 "aB.jpg",
+                                 "AB.jpg",
+                                 "d.jpg/inside.jpg",
+                                 "D.JPG",
+                                 "Road/a.jpg",
+                                 "road/b.jpg"}) {
             WriteFile(p / name, name);
         }
         WriteFile(root_ / "data.mdb", "not pictures");
@@ -149,16 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
     Names, WindowsNamesTest,
     ::testing::Values(
         WindowsCase{"gbk_file", "红灯.jpg", "\xBA\xEC\xB5\xC6.jpg", "红灯.jpg", kGbk},
-        WindowsCase{"gbk_folder", "交通\\sign1.jpg", "\xBD\xBB\xCD\xA8/sign1.jpg",
-                    "交通/sign1.jpg", kGbk},
+        WindowsCase{"gbk_folder", "交通\\sign1.jpg", "\xBD\xBB\xCD\xA8/sign1.jpg", "交通/sign1.jpg",
+                    kGbk},
         WindowsCase{"gbk_other_case", "红灯x.jpg", "\xBA\xEC\xB5\xC6X.JPG", "红灯X.JPG",
                     kGbk | kCase},
         WindowsCase{"gbk_folder_and_trailing_dot", "交通.\\SIGN1.JPG ",
                     "\xBD\xBB\xCD\xA8/sign1.jpg", "交通/sign1.jpg", kGbk | kCase | kDots},
         WindowsCase{"utf8_name_before_gbk", "图.jpg", "\xE5\x9B\xBE.jpg", "图.jpg", 0},
-        WindowsCase{"exact_spelling_in_gbk_before_other_case", "图b.gif", "\xCD\xBC" "b.gif",
+        WindowsCase{"exact_spelling_in_gbk_before_other_case", "图b.gif", "\xCD\xBC\x62.gif",
                     "图b.gif", kGbk},
-        WindowsCase{"utf8_before_gbk_in_other_case", "图c.gif", "\xE5\x9B\xBE" "C.gif", "图C.gif",
+        WindowsCase{"utf8_before_gbk_in_other_case", "图c.gif", "\xE5\x9B\xBE\x43.gif", "图C.gif",
                     kCase},
         WindowsCase{"gbk_when_alone", "图.gif", "\xCD\xBC.gif", "图.gif", kGbk},
         WindowsCase{"trailing_dot", "sign1.jpg.", "sign1.jpg", "sign1.jpg", kDots},
@@ -227,16 +245,15 @@ TEST_P(PictureFolderTest, TakesThePictureFolderInAnyCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, PictureFolderTest,
-    ::testing::Values(FolderCase{"exact", {"picture"}, "picture", {}},
-                      FolderCase{"capital", {"Picture"}, "Picture", {}},
-                      FolderCase{"upper", {"PICTURE"}, "PICTURE", {}},
-                      FolderCase{"exact_preferred", {"Picture", "picture"}, "picture", {"Picture"}},
-                      FolderCase{"first_in_byte_order", {"Picture", "PICTURE"}, "PICTURE",
-                                 {"Picture"}},
-                      FolderCase{"a_file_is_not_the_folder", {"picture=file", "Picture"}, "Picture",
-                                 {}},
-                      FolderCase{"other_names_are_not", {"pictures", "pic"}, nullptr, {}},
-                      FolderCase{"none", {}, nullptr, {}}),
+    ::testing::Values(
+        FolderCase{"exact", {"picture"}, "picture", {}},
+        FolderCase{"capital", {"Picture"}, "Picture", {}},
+        FolderCase{"upper", {"PICTURE"}, "PICTURE", {}},
+        FolderCase{"exact_preferred", {"Picture", "picture"}, "picture", {"Picture"}},
+        FolderCase{"first_in_byte_order", {"Picture", "PICTURE"}, "PICTURE", {"Picture"}},
+        FolderCase{"a_file_is_not_the_folder", {"picture=file", "Picture"}, "Picture", {}},
+        FolderCase{"other_names_are_not", {"pictures", "pic"}, nullptr, {}},
+        FolderCase{"none", {}, nullptr, {}}),
     [](const ::testing::TestParamInfo<FolderCase>& row) { return std::string(row.param.name); });
 
 // A folder's listing is kept while the folder is unchanged; every change is seen at once.
