@@ -2,7 +2,8 @@
 // and `mockexam-bank check` does for each question: the time of one lookup, for names that
 // match a file exactly, in another letter case, in GBK bytes (as a Windows zip stores them),
 // with a trailing dot that Windows drops, and for names that match nothing. The first lookup
-// of each kind is shown apart, since it may list the folder.
+// of each kind is shown apart, since it may list the folder; the resident memory before and
+// after tells what the kept listing costs.
 //   picture_lookup [FILES [LOOKUPS]]    (default: 30000 files, 300 lookups of each kind)
 // Target: every kind well under a millisecond a lookup at 30,000 files, so that neither a
 // visit to a question nor a check of a bank of that size is slowed by the folder's size.
@@ -24,6 +25,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
 
 std::string Index(int i) {
     return std::to_string(i);
@@ -63,8 +74,8 @@ int main(int argc, char** argv) {
     // Half the files named in ASCII, half in GBK bytes; all empty, so that only the lookup
     // is measured.
     for (int i = 0; i < files; ++i) {
-        const std::string name = i % 2 == 0 ? "pic" + Index(i) + ".jpg"
-                                            : mx::Utf8ToGbk("图" + Index(i) + ".jpg");
+        const std::string name =
+            i % 2 == 0 ? "pic" + Index(i) + ".jpg" : mx::Utf8ToGbk("图" + Index(i) + ".jpg");
         std::ofstream(pictures / name, std::ios::binary);
     }
     const std::string folder = pictures.string();
@@ -72,7 +83,7 @@ int main(int argc, char** argv) {
     // change within the same tick of the file system's clock could not be told: measured
     // once the folder has settled, as a teacher's folder has by the time of an exam.
     std::this_thread::sleep_for(std::chrono::seconds(4));
-    std::printf("folder: %d files\n", files);
+    std::printf("folder: %d files; resident %ld kB\n", files, ResidentKb());
 
     const auto even = [files](int i) { return (i * 2) % files; };
     const auto odd = [files](int i) { return (i * 2 + 1) % files; };
@@ -82,6 +93,7 @@ int main(int argc, char** argv) {
     Measure("trailing dot", lookups, folder,
             [&](int i) { return "pic" + Index(even(i)) + ".jpg."; });
     Measure("missing", lookups, folder, [&](int i) { return "none" + Index(i) + ".jpg"; });
+    std::printf("resident after the lookups (the folder's listing kept): %ld kB\n", ResidentKb());
 
     std::error_code ignored;
     fs::remove_all(dir, ignored);

@@ -22,13 +22,17 @@ namespace {
 // change made in the same tick as a listing would leave the times as they were.
 constexpr std::int64_t kSettleNanoseconds = std::int64_t{3} * 1000 * 1000 * 1000;
 
-// A bank's pictures may lie in many sub-folders; each kept listing costs about a hundred
-// bytes a name, so the least recently used is dropped beyond this many.
+// Kept listings cost about 100 bytes a name. A bank's pictures may lie in many folders: the
+// least recently used listings are dropped to stay within these bounds (some 30 MB at most;
+// a folder of 30,000 pictures takes about 3 MB). A folder of more names than that is listed
+// again on each lookup that needs it.
 constexpr std::size_t kMaxListings = 256;
+constexpr std::size_t kMaxListedNames = 300000;
 
 struct Key {
     std::string folded;  // AsciiLower of the entry's text
-    ListedName entry;
+    std::string name;    // the entry's own bytes
+    std::string gbk;     // its name read as GBK when it is not UTF-8, else empty
 };
 
 struct Identity {
@@ -77,20 +81,18 @@ std::optional<std::vector<Key>> List(const std::string& folder) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        ListedName listed{std::string(name), std::string(name), false};
         // Only a name that is not UTF-8 is read as GBK: a UTF-8 name is the file's own.
-        if (!IsValidUtf8(name)) {
-            std::optional<std::string> text =
-                HasHighByte(name) ? Gb18030ToUtf8Strict(name) : std::nullopt;
-            if (!text)
-                continue;  // no text can name it
-            listed.text = std::move(*text);
-            listed.gbk = true;
+        if (IsValidUtf8(name)) {
+            keys.push_back(Key{AsciiLower(name), std::string(name), {}});
+            continue;
         }
-        keys.push_back(Key{AsciiLower(listed.text), std::move(listed)});
+        std::optional<std::string> text =
+            HasHighByte(name) ? Gb18030ToUtf8Strict(name) : std::nullopt;
+        if (text)  // else no text can name it
+            keys.push_back(Key{AsciiLower(*text), std::string(name), std::move(*text)});
     }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return a.folded != b.folded ? a.folded < b.folded : a.entry.name < b.entry.name;
+        return a.folded != b.folded ? a.folded < b.folded : a.name < b.name;
     });
     return keys;
 }
@@ -101,7 +103,7 @@ class ListingCache {
         const std::optional<Identity> identity = IdentityOf(folder);
         std::lock_guard<std::mutex> lock(mutex_);
         if (!identity) {
-            listings_.erase(folder);
+            Drop(folder);
             return {};
         }
         const Listing* listing = Find(folder, *identity);
@@ -125,7 +127,7 @@ class ListingCache {
         if (it == listings_.end())
             return nullptr;
         if (it->second.identity != identity) {
-            listings_.erase(it);
+            Drop(folder);
             return nullptr;
         }
         it->second.last_use = ++uses_;
@@ -137,28 +139,51 @@ class ListingCache {
             listing.keys.begin(), listing.keys.end(), folded,
             [](const Key& key, const std::string& wanted) { return key.folded < wanted; });
         std::vector<ListedName> found;
-        for (auto it = first; it != listing.keys.end() && it->folded == folded; ++it)
-            found.push_back(it->entry);
+        for (auto it = first; it != listing.keys.end() && it->folded == folded; ++it) {
+            const bool gbk = !it->gbk.empty();
+            found.push_back(ListedName{it->name, gbk ? it->gbk : it->name, gbk});
+        }
         return found;
     }
 
     void Keep(const std::string& folder, Listing listing) {
-        if (listings_.size() >= kMaxListings) {
-            const auto oldest = std::min_element(
-                listings_.begin(), listings_.end(),
-                [](const auto& a, const auto& b) { return a.second.last_use < b.second.last_use; });
-            if (oldest != listings_.end()) {
-                const std::string key = oldest->first;
-                listings_.erase(key);
-            }
+        const std::size_t names = listing.keys.size();
+        if (names > kMaxListedNames)
+            return;
+        Drop(folder);
+        while (!listings_.empty() &&
+               (listings_.size() >= kMaxListings || listed_names_ + names > kMaxListedNames)) {
+            DropLeastRecentlyUsed();
         }
         listing.last_use = ++uses_;
-        listings_.insert_or_assign(folder, std::move(listing));
+        listed_names_ += names;
+        listings_.emplace(folder, std::move(listing));
+    }
+
+    void DropLeastRecentlyUsed() {
+        std::string oldest;
+        std::uint64_t oldest_use = UINT64_MAX;
+        for (const auto& [folder, listing] : listings_) {
+            if (listing.last_use < oldest_use) {
+                oldest = folder;
+                oldest_use = listing.last_use;
+            }
+        }
+        Drop(oldest);
+    }
+
+    void Drop(const std::string& folder) {
+        const auto it = listings_.find(folder);
+        if (it == listings_.end())
+            return;
+        listed_names_ -= it->second.keys.size();
+        listings_.erase(it);
     }
 
     std::mutex mutex_;
     std::unordered_map<std::string, Listing> listings_;
     std::uint64_t uses_ = 0;
+    std::size_t listed_names_ = 0;  // over all kept listings
 };
 
 }  // namespace

@@ -53,7 +53,7 @@ app_pid=$!
 win=$(wait_window "$title" 10 "$app_pid") || fail "no window titled $title"
 
 readonly magenta=FF00FF
-# The inside of the picture box 图片框1 (365,104, 420 x 180); the small picture shows in its middle.
+# Inside the picture box 图片框1 (365,104, 420 x 180), where a small picture shows in the middle.
 picture_rect="$(( EXAM_X + 385 )) $(( EXAM_Y + 124 )) 380 140"
 
 # expect NAME CHECK...: grabs the screen until every check holds (at most ~5 s).
