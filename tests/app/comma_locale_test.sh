@@ -38,20 +38,6 @@ only_the_exam_window() {
 }
 
 readonly blue=0000FF purple=800080 red=FF0000
-expect() {
-    local name=$1 i
-    shift
-    for i in $(seq 1 25); do
-        if "$grab" "$artifacts/$name.png" --crop "$win_x" "$win_y" 804 507 "$@" \
-            >"$work/grab.txt"; then
-            return 0
-        fi
-        sleep 0.2
-    done
-    cat "$work/grab.txt" >&2
-    fail "screen '$name' never showed what was expected"
-}
-
 expect 01-start --has $(sheet_rect 1) $blue --lacks $(sheet_rect 2) $blue
 only_the_exam_window
 

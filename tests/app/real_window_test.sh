@@ -35,22 +35,6 @@ echo "window $win: $actual"
 
 readonly blue=0000FF purple=800080 green=00FF00 red=FF0000
 
-# expect NAME CHECK...: grabs the screen until every check holds (at most ~5 s; the program
-# handles each click asynchronously), keeping the last grab as NAME.png.
-expect() {
-    local name=$1 i
-    shift
-    for i in $(seq 1 25); do
-        if "$grab" "$artifacts/$name.png" --crop "$win_x" "$win_y" 804 507 "$@" \
-            >"$work/grab.txt"; then
-            return 0
-        fi
-        sleep 0.2
-    done
-    cat "$work/grab.txt" >&2
-    fail "screen '$name' never showed what was expected"
-}
-
 # Question 1 on screen, its sheet button current (white on blue), the others not.
 expect 01-start --has $(sheet_rect 1) $blue --lacks $(sheet_rect 2) $blue \
     --lacks $(sheet_rect 41) $blue

@@ -56,21 +56,6 @@ readonly magenta=FF00FF
 # Inside the picture box 图片框1 (365,104, 420 x 180), where a small picture shows in the middle.
 picture_rect="$(( EXAM_X + 385 )) $(( EXAM_Y + 124 )) 380 140"
 
-# expect NAME CHECK...: grabs the screen until every check holds (at most ~5 s).
-expect() {
-    local name=$1 i
-    shift
-    for i in $(seq 1 25); do
-        if "$grab" "$artifacts/$name.png" --crop "$EXAM_X" "$EXAM_Y" 804 507 "$@" \
-            >"$work/grab.txt"; then
-            return 0
-        fi
-        sleep 0.2
-    done
-    cat "$work/grab.txt" >&2
-    fail "screen '$name' never showed what was expected"
-}
-
 # A true/false question: Picture/红灯.bmp, its name in GBK.
 expect 01-true-false-picture --has $picture_rect $magenta
 # A single-choice question: 交通\标志.bmp. in the bank, a GBK folder and file on disk.

@@ -184,6 +184,22 @@ press() {
 EXAM_X=$(( (1280 - 816) / 2 ))
 EXAM_Y=$(( (1024 - 538) / 2 ))
 
+# expect NAME CHECK...: grabs the exam window until every check holds (at most ~5 s; the
+# program handles each click asynchronously), keeping the last grab as NAME.png.
+expect() {
+    local name=$1 i
+    shift
+    for i in $(seq 1 25); do
+        if "$grab" "$artifacts/$name.png" --crop "$EXAM_X" "$EXAM_Y" 804 507 "$@" \
+            >"$work/grab.txt"; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    cat "$work/grab.txt" >&2
+    fail "screen '$name' never showed what was expected"
+}
+
 # sheet_point N: client coordinates of the middle of answer-sheet button N (rows of 25 in the
 # group box at 16,374; button at 31*col-25, 30*row-18 inside it, 28 x 24).
 sheet_point() {

@@ -13,11 +13,11 @@
 #include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bank_fixture.h"
+#include "damage_reading.h"
 #include "db/jet4_writer.h"
 #include "db/mdb_database.h"
 #include "db/record_set.h"
@@ -28,58 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Every table of a file as the database layer reads it: names, then each table's rows in
-// a canonical order (a swap of two data pages of one table changes only the scan order,
-// which the file does not record anywhere else).
-struct Reading {
-    bool refused = false;
-    std::string why;
-    std::vector<std::string> tables;
-    std::vector<std::vector<std::string>> rows;  // per table, sorted
-};
-
-Reading Read(const std::string& path) {
-    Reading reading;
-    Connection connection;
-    if (!connection.Connect(path, "")) {
-        reading.refused = true;
-        reading.why = connection.LastError();
-        return reading;
-    }
-    reading.tables = connection.TableNames();
-    for (const std::string& table : reading.tables) {
-        RecordSet records;
-        records.SetErrorBox([](const std::string&) {});
-        records.Bind(connection);
-        if (!records.Open("select * from [" + table + "]", 1)) {
-            reading.refused = true;
-            reading.why = records.LastError();
-            return reading;
-        }
-        std::vector<std::string> rows;
-        for (const Row& row : records.Rows()) {
-            std::string text;
-            for (std::size_t c = 0; c < row.size(); ++c)
-                text += ValueText(row[c], records.Columns()[c].type) + '\x1f';
-            rows.push_back(std::move(text));
-        }
-        std::sort(rows.begin(), rows.end());
-        reading.rows.push_back(std::move(rows));
-    }
-    return reading;
-}
-
-bool SaysDamaged(const std::string& why) {
-    return why.find("不是有效的题库文件") != std::string::npos ||
-           why.find("已损坏") != std::string::npos;
-}
+using test::ReadBytes;
+using test::Reading;
+using test::SaysDamaged;
 
 struct Damage {
     std::string name;
@@ -133,8 +84,7 @@ std::vector<Damage> DamagesAt(const std::vector<std::size_t>& pages, std::size_t
 // Whether `damage` copies a data page over another of the same table with as many rows (a
 // long-value page: with the same row offsets too): nothing in the file then tells the copy
 // from rows or values that are the same twice.
-bool CopiesPageLaidOutAlike(const Damage& damage, const std::string& bytes,
-                              std::size_t page_size) {
+bool CopiesPageLaidOutAlike(const Damage& damage, const std::string& bytes, std::size_t page_size) {
     if (damage.name.rfind("CopiedOverNext", 0) != 0)
         return false;
     const std::string from = Page(bytes, damage.copied_from, page_size);
@@ -148,8 +98,8 @@ bool CopiesPageLaidOutAlike(const Damage& damage, const std::string& bytes,
     const std::size_t rows = static_cast<unsigned char>(from[rows_at]) +
                              256u * static_cast<unsigned char>(from[rows_at + 1]);
     const std::size_t table_end = rows_at + 2 + 2 * rows;
-    return table_end <= page_size && from.compare(rows_at, table_end - rows_at, over, rows_at,
-                                                  table_end - rows_at) == 0;
+    return table_end <= page_size &&
+           from.compare(rows_at, table_end - rows_at, over, rows_at, table_end - rows_at) == 0;
 }
 
 struct Source {
@@ -231,7 +181,7 @@ class PageDamage : public ::testing::TestWithParam<Source> {
 
 TEST_P(PageDamage, ReadsAsUndamagedOrIsRefused) {
     const std::string original_path = GetParam().path();
-    const Reading original = Read(original_path);
+    const Reading original = test::ReadTables(original_path);
     ASSERT_FALSE(original.refused) << original.why;
     const std::string bytes = ReadBytes(original_path);
     const std::size_t page_size = bytes.size() > 0x14 && bytes[0x14] == 0 ? 2048 : 4096;
@@ -243,7 +193,7 @@ TEST_P(PageDamage, ReadsAsUndamagedOrIsRefused) {
     for (const Damage& damage : DamagesAt(PagesToDamage(count), count)) {
         SCOPED_TRACE(damage.name);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << damage.apply(bytes, page_size);
-        const Reading damaged = Read(path);
+        const Reading damaged = test::ReadTables(path);
         if (damaged.refused) {
             EXPECT_TRUE(SaysDamaged(damaged.why)) << damaged.why;
             ++refused;
