@@ -43,8 +43,15 @@ void ReadMessage(std::string_view payload) {
             break;
         case Kind::Attach:
             in.U32();
-            in.U32();
             in.Text();
+            break;
+        case Kind::Checked:
+            for (int i = 0; i < 4; ++i)
+                in.U64();
+            break;
+        case Kind::Progress:
+            in.U32();
+            in.U32();
             break;
         case Kind::AskColumns:
         case Kind::AskQuery:

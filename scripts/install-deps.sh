@@ -32,6 +32,8 @@ test_packages=(
     libfaketime
     # a real Wayland compositor (headless) for the program, and X11 window properties
     weston x11-utils
+    # a session bus, the AT-SPI bus and Python's AT-SPI client: the screen-reader test
+    dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 
 case "${1:-run}" in

@@ -126,6 +126,7 @@ struct BankLinter::State {
     std::map<std::string, std::uint32_t> fractional_ids;  // the rare others, by text
     std::map<std::int64_t, TypeIds> types;                // as the paper query counts them
     std::vector<std::pair<std::size_t, std::string>> gbk_columns;
+    bool picture_folders_noted = false;
 
     void Add(std::string table, std::string where, std::string what, std::string fix,
              FindingLevel level = FindingLevel::Problem) {
@@ -532,11 +533,58 @@ struct BankLinter::State {
         }
     }
 
+    // The ways a Windows bank's name finds its file that only the program's lookup allows
+    // (core/picture_path.h): the picture shows, but other programs would not find the file.
+    void NoteLeniency(const RowPlace& where, const std::string& name, const PictureLookup& lookup) {
+        const std::string file = lookup.text;
+        if (lookup.leniency & kPictureOtherCase) {
+            Add("shiti", where,
+                Fill(Translate("the picture \"{picture}\" matches \"{file}\" only when letter case "
+                               "is ignored (the program accepts that)"),
+                     {{"picture", name}, {"file", file}}),
+                Translate("rename the file or the entry so that they match exactly"),
+                FindingLevel::Note);
+        }
+        if (lookup.leniency & kPictureTrailingDots) {
+            Add("shiti", where,
+                Fill(Translate("the picture \"{picture}\" matches \"{file}\" only when the dots "
+                               "and blanks at the end of a name are dropped, as Windows does (the "
+                               "program accepts that)"),
+                     {{"picture", name}, {"file", file}}),
+                Translate("remove the dots and blanks at the end of the name in the bank"),
+                FindingLevel::Note);
+        }
+        if (lookup.leniency & kPictureGbkName) {
+            Add("shiti", where,
+                Fill(Translate("the picture \"{picture}\" is the file \"{file}\", whose name is "
+                               "stored in the GBK encoding, as zip files made on Windows store "
+                               "names (the program accepts that, but other programs show the "
+                               "name garbled)"),
+                     {{"picture", name}, {"file", file}}),
+                Fill(Translate("rename the folder's files to UTF-8 names with the command "
+                               "convmv -f gbk -t utf8 -r --notest {folder} (Debian package "
+                               "convmv; without --notest it only lists what it would rename)"),
+                     {{"folder", ShellWord(options.picture_folder->string())}}),
+                FindingLevel::Note);
+        }
+    }
+
     void CheckPicture(const RowPlace& where, const std::string& name) {
         if (name.empty() || !options.picture_folder)
             return;
-        const PictureLookup lookup = FindPicture(*options.picture_folder, name);
         const std::string folder = options.picture_folder->string();
+        if (!picture_folders_noted) {
+            picture_folders_noted = true;
+            for (const std::filesystem::path& other : options.other_picture_folders) {
+                Add("shiti", "",
+                    Fill(Translate("the folders {folder} and {other} differ only in letter case; "
+                                   "the program takes pictures from {folder} alone"),
+                         {{"folder", folder}, {"other", other.string()}}),
+                    Translate("move the pictures into one of them and remove the other"),
+                    FindingLevel::Note);
+            }
+        }
+        const PictureLookup lookup = FindPicture(*options.picture_folder, name);
         switch (lookup.status) {
             case PictureStatus::Outside:
                 Add("shiti", where,
@@ -552,21 +600,10 @@ struct BankLinter::State {
                          {{"picture", name}, {"folder", folder}}),
                     Translate("add the file or correct the name"));
                 return;
-            case PictureStatus::FoundOtherCase:
-                Add("shiti", where,
-                    Fill(
-                        Translate(
-                            "the picture \"{picture}\" matches \"{file}\" only when letter case is "
-                            "ignored (the program accepts that)"),
-                        {{"picture", name},
-                         {"file",
-                          lookup.path.lexically_relative(*options.picture_folder).string()}}),
-                    Translate("rename the file or the entry so that they match exactly"),
-                    FindingLevel::Note);
-                break;
             case PictureStatus::Found:
                 break;
         }
+        NoteLeniency(where, name, lookup);
         const PictureFileFacts facts = ReadPictureFacts(lookup.path, 16);
         const std::string& bytes = facts.head;
         if (bytes.empty()) {

@@ -35,6 +35,9 @@ std::string FindingText(const Finding& finding);
 struct LintOptions {
     // Pictures are looked for here; without a folder they are not checked.
     std::optional<std::filesystem::path> picture_folder;
+    // Folders beside it whose names differ from it only in letter case, which the program
+    // leaves out (tools/picture_files.h, ChoosePictureFolder): noted once, at the first picture.
+    std::vector<std::filesystem::path> other_picture_folders;
 };
 
 // Where findings go, each as soon as it is known.

@@ -9,6 +9,7 @@
 #include "bank_schema.h"
 #include "core/ascii_case.h"
 #include "output_file.h"
+#include "picture_files.h"
 #include "progress.h"
 #include "tool_locale.h"
 #include "write_error_text.h"
@@ -212,8 +213,9 @@ int RunBuild(const BuildOptions& options) {
         options.config_path.empty() ? (directory / "config.csv").string() : options.config_path;
     const std::string shiti_path =
         options.shiti_path.empty() ? (directory / "shiti.csv").string() : options.shiti_path;
-    const fs::path pictures =
-        options.pictures.empty() ? directory / "picture" : fs::path(options.pictures);
+    const PictureFolderChoice pictures = options.pictures.empty()
+                                             ? ChoosePictureFolder(directory)
+                                             : PictureFolderChoice{fs::path(options.pictures), {}};
     const auto refuse = [](const std::string& message) {
         std::fprintf(stderr, "mockexam-bank build: %s\n", message.c_str());
         return 2;
@@ -255,7 +257,7 @@ int RunBuild(const BuildOptions& options) {
     // Wrong questions are stored as written: the bank's author may be mid-edit, and
     // `check` reports them again later.
     std::vector<Finding> findings;
-    BankLinter linter(LintOptions{pictures},
+    BankLinter linter(LintOptions{pictures.folder, pictures.others},
                       [&findings](const Finding& finding) { findings.push_back(finding); });
     linter.ConfigColumns(ReadColumns(config.columns));
     for (const auto& row : config.rows)

@@ -8,6 +8,7 @@
 #include "bank_schema.h"
 #include "db_error_text.h"
 #include "output_file.h"
+#include "picture_files.h"
 #include "terminal_text.h"
 
 namespace mx::tools {
@@ -27,12 +28,12 @@ int RunCheck(const std::string& file, const std::string& pictures) {
     if (!OpenAccessFile(file, connection, error))
         return Fail(error);
     // The program looks for pictures in the folder picture beside data.mdb.
-    const std::filesystem::path folder =
-        pictures.empty() ? std::filesystem::absolute(file).parent_path() / "picture"
-                         : std::filesystem::path(pictures);
+    const PictureFolderChoice folder =
+        pictures.empty() ? ChoosePictureFolder(std::filesystem::absolute(file).parent_path())
+                         : PictureFolderChoice{std::filesystem::path(pictures), {}};
     bool problems = false;
     OutputStream out(stdout, "stdout");
-    BankLinter linter(LintOptions{folder}, [&](const Finding& finding) {
+    BankLinter linter(LintOptions{folder.folder, folder.others}, [&](const Finding& finding) {
         problems = problems || finding.level == FindingLevel::Problem;
         out.Write(FindingText(finding) + "\n");
     });

@@ -51,6 +51,14 @@ const char* Sentence(const db::DbError& error) {
                        : Translate(
                              "cannot open {file}: the helper that reads banks could not "
                              "be started ({system})");
+        case DbErrc::WorkerKilled:
+            return Translate(
+                "cannot open {file}: the helper that reads banks was killed by another program "
+                "(perhaps the system ran short of memory); try again");
+        case DbErrc::WorkerStalled:
+            return Translate(
+                "cannot open {file}: reading it made no progress for {seconds} seconds (its "
+                "folder may not be answering); reading was stopped");
         case DbErrc::TooShort:
             return Translate(
                 "cannot open {file}: not a question bank (too short for an Access database)");
@@ -78,6 +86,18 @@ const char* Sentence(const db::DbError& error) {
 // What is damaged or missing, about a table when there is one; "" for other codes.
 const char* DamagePhrase(const db::DbError& error) {
     switch (error.code) {
+        case DbErrc::ReadLoops:
+            return Translate("reading it loops: it is damaged");
+        case DbErrc::ReadCrashes:
+            return Translate("reading it failed: it is damaged");
+        case DbErrc::WorkerKilled:
+            return Translate(
+                "the helper that reads banks was killed by another program (perhaps the system "
+                "ran short of memory); try again");
+        case DbErrc::WorkerStalled:
+            return Translate(
+                "reading it made no progress for {seconds} seconds (its folder may not be "
+                "answering); reading was stopped");
         case DbErrc::Truncated:
             return Translate("the file is cut short");
         case DbErrc::CatalogUnreadable:
@@ -191,7 +211,8 @@ std::string DbErrorText(const db::DbError& error) {
                            {"row", std::to_string(error.row)},
                            {"width", std::to_string(error.width)},
                            {"other", std::to_string(error.other_width)},
-                           {"mode", std::to_string(error.mode)}});
+                           {"mode", std::to_string(error.mode)},
+                           {"seconds", std::to_string(error.seconds)}});
     };
     // The parts are filled first: the bank's own names may hold braces of their own.
     return Fill(Frame(error), {{"reason", fill(DamagePhrase(error))},
@@ -200,6 +221,7 @@ std::string DbErrorText(const db::DbError& error) {
                                {"position", std::to_string(error.position)},
                                {"mode", std::to_string(error.mode)},
                                {"program", error.program},
+                               {"seconds", std::to_string(error.seconds)},
                                {"system", error.system != 0 ? std::strerror(error.system) : ""}});
 }
 

@@ -1,7 +1,5 @@
 #include "picture_files.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -49,31 +47,46 @@ bool ShowsAsPicture(std::string_view leading_bytes) {
     }
 }
 
+std::string ShellWord(std::string_view path) {
+    const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("/._-+,:@%").find(c) != std::string_view::npos ||
+               static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (plain)
+        return std::string(path);
+    std::string quoted = "'";
+    for (const char c : path) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+PictureFolderChoice ChoosePictureFolder(const std::filesystem::path& directory) {
+    PictureFolder found = FindPictureFolder(directory.string());
+    PictureFolderChoice choice{
+        found.path ? std::filesystem::path(*found.path) : directory / "picture", {}};
+    for (const std::string& other : found.others)
+        choice.others.emplace_back(other);
+    return choice;
+}
+
 PictureLookup FindPicture(const std::filesystem::path& folder, std::string_view name) {
-    namespace fs = std::filesystem;
     PictureLookup lookup;
     if (LeadsOutside(name)) {
         lookup.status = PictureStatus::Outside;
         return lookup;
     }
-    // A file of exactly that name is what the program's lookup finds first; one stat
-    // tells (a bank may name tens of thousands of pictures).
-    std::string exact(name);
-    std::replace(exact.begin(), exact.end(), '\\', '/');
-    struct stat info {};
-    if (stat((folder / exact).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-        lookup.status = PictureStatus::Found;
-        lookup.path = folder / exact;
-        return lookup;
-    }
-    // The program's own lookup, so that check finds exactly what the exam shows.
-    const std::optional<std::string> found = ResolvePicturePath(folder.string(), std::string(name));
+    const std::optional<PictureFile> found = FindPictureFile(folder.string(), name);
     if (!found)
         return lookup;
-    lookup.path = *found;
-    const bool same_spelling =
-        (folder / exact).lexically_normal() == lookup.path.lexically_normal();
-    lookup.status = same_spelling ? PictureStatus::Found : PictureStatus::FoundOtherCase;
+    lookup.status = PictureStatus::Found;
+    lookup.path = found->path;
+    lookup.text = found->text;
+    lookup.leniency = found->leniency;
     return lookup;
 }
 

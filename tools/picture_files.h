@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/picture_limits.h"
+#include "core/picture_path.h"
 
 namespace mx::tools {
 
@@ -15,8 +17,7 @@ namespace mx::tools {
 bool ShowsAsPicture(std::string_view leading_bytes);
 
 enum class PictureStatus {
-    Found,           // the name matches a file exactly
-    FoundOtherCase,  // only a file whose name differs in letter case matches
+    Found,
     Missing,
     Outside,  // the name leads out of the picture folder (absolute, or via "..")
 };
@@ -24,10 +25,28 @@ enum class PictureStatus {
 struct PictureLookup {
     PictureStatus status = PictureStatus::Missing;
     std::filesystem::path path;  // the file found
+    std::string text;            // its path inside the folder, as text (GBK names read)
+    // How the name differs from the file's (PictureLeniency bits of core/picture_path.h):
+    // the program accepts each, but a check notes them.
+    unsigned leniency = 0;
 };
 
-// `name` as stored in the bank; backslashes and slashes both separate folders.
+// The picture folder beside a bank in `directory`, as the exam program chooses it (the
+// folder picture, or one whose name differs only in letter case: core/picture_path.h), or
+// directory/picture when there is none; `others` are the folders it leaves out.
+struct PictureFolderChoice {
+    std::filesystem::path folder;
+    std::vector<std::filesystem::path> others;
+};
+PictureFolderChoice ChoosePictureFolder(const std::filesystem::path& directory);
+
+// `name` as stored in the bank; backslashes and slashes both separate folders. The exam
+// program's own lookup, so that check finds exactly the file the program shows.
 PictureLookup FindPicture(const std::filesystem::path& folder, std::string_view name);
+
+// `path` as one word of a POSIX shell command, quoted only when it needs it, so that a
+// command in a fix can be pasted as it is.
+std::string ShellWord(std::string_view path);
 
 // Why the program shows nothing for the picture file at `path` because of its size on disk
 // or the size its header declares, by the program's own rule (core/picture_limits.h), and

@@ -1,6 +1,7 @@
 #include "window/program_main.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "core/random_source.h"
 #include "db/worker_process.h"
 #include "engine/program.h"
+#include "toolkit/busy_wait.h"
 #include "toolkit/display_choice.h"
 #include "toolkit/toolkit.h"
 #include "window/form.h"
@@ -37,6 +39,17 @@ class ArrayRelease {
 void Call(const std::function<void()>& hook) {
     if (hook)
         hook();
+}
+
+// How often workers that ended while idle (killed from outside) are reaped.
+constexpr std::chrono::seconds kReapPeriod{2};
+
+// While a paper is read, the window keeps painting and shows that it is busy; the
+// procedure that reads goes on only once the reader has answered.
+void ShowWaitsForTheBank() {
+    db::SetWaitHooks({[](std::chrono::milliseconds waited) { tk::WhileWaiting(waited); },
+                      [] { tk::WaitOver(); }});
+    tk::RepeatEvery(kReapPeriod, [] { db::ReapEndedWorkers(); });
 }
 
 std::string Describe(const tk::DisplayTried& tried) {
@@ -98,6 +111,7 @@ int RunExamProgram(int argc, char** argv, const StartHooks& hooks) {
     // starts, and the paper's Connect hands it the bank.
     db::StartSpareWorker();
     tk::Toolkit toolkit(argc, argv);
+    ShowWaitsForTheBank();
     Call(hooks.toolkit_ready);
     SystemClock clock;
     ClockSeededRandom random;

@@ -29,9 +29,20 @@ std::string TableText(const DbError& error) {
     return "表“" + error.table + "”";
 }
 
+// Why the worker stopped reading when the file is not to blame.
+std::string WorkerReason(const DbError& error) {
+    if (error.code == DbErrc::WorkerKilled)
+        return "读取题库的辅助程序被其他程序终止（可能是系统内存不足），请重试";
+    return "读取题库已有 " + std::to_string(error.seconds) +
+           " 秒没有进展（文件所在的文件夹可能没有响应），已停止读取";
+}
+
 // What is wrong with a file that opened, or with the data read from it.
 std::string DamageReason(const DbError& error) {
     switch (error.code) {
+        case DbErrc::WorkerKilled:
+        case DbErrc::WorkerStalled:
+            return WorkerReason(error);
         case DbErrc::TooShort:
             return "文件太短，不是 Access 数据库";
         case DbErrc::NotAccess:
@@ -167,6 +178,9 @@ std::string ChineseReason(const DbError& error) {
             return "文件正被其他程序改动，请稍后再试";
         case DbErrc::Changed:
             return DamageReason(error);
+        case DbErrc::WorkerKilled:
+        case DbErrc::WorkerStalled:
+            return WorkerReason(error);
         case DbErrc::HelperMissing:
             return "找不到读取题库的辅助程序 " + error.program;
         case DbErrc::HelperFailed:

@@ -24,6 +24,8 @@ enum class DbErrc : std::uint8_t {
     Changed,           // changed since it was checked: it cannot be read any more
     HelperMissing,     // the worker program (`program`) is not there
     HelperFailed,      // the worker could not be started (`program`, `system` if known)
+    WorkerKilled,      // the worker was killed from outside (not at its own limits)
+    WorkerStalled,     // the worker showed no progress for `seconds` (a stalled folder)
     // The file opens, but is not a question bank the program can read (or, met while
     // reading a bank that opened, its data is damaged).
     TooShort,           // shorter than a Jet header
@@ -87,6 +89,7 @@ struct DbError {
     std::int64_t width = 0;        // SqlUnionWidths: the columns of the first part
     std::int64_t other_width = 0;  // and of the part that differs
     int mode = 0;                  // BadOpenMode
+    int seconds = 0;               // WorkerStalled: the time waited without progress
 };
 
 // An error of `code`, about `table` when one is given; the caller adds the rest it knows.

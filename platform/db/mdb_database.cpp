@@ -1,14 +1,8 @@
 #include "db/mdb_database.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <optional>
 
-#include "core/read_at.h"
 #include "db/file_stamp.h"
 #include "db/worker_process.h"
 #include "db/worker_wire.h"
@@ -17,82 +11,11 @@ namespace mx::db {
 
 namespace {
 
-// Jet files cannot grow past 2 GB.
-constexpr std::uint64_t kLargestJetFile = std::uint64_t{2} << 30;
-// The header bytes CheckJetHeader looks at.
-constexpr std::size_t kJetHeadSize = 0x20;
-
 DbError Refused(const std::string& path, DbErrc code, int system = 0) {
     DbError error = Failure(code);
     error.file = path;
     error.system = system;
     return error;
-}
-
-// Closes the descriptor when the open is over, whichever way.
-class Descriptor {
-  public:
-    Descriptor() : fd_(-1) {}
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    void Reset(int fd) {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = fd;
-    }
-    int Release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-  private:
-    int fd_;
-};
-
-// Opens the file for reading: a descriptor (-1 with the reason when it cannot).
-int OpenForReading(const std::string& path, DbErrc& why, int& system) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        system = errno;
-        why = errno == ENOENT || errno == ENOTDIR ? DbErrc::Missing : DbErrc::Inaccessible;
-        return -1;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        why = DbErrc::IsFolder;
-        return -1;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        why = DbErrc::NotRegularFile;
-        return -1;
-    }
-    // O_NONBLOCK: should the name turn into a pipe meanwhile, the open must not wait for
-    // a writer (the stamp then refuses it). Reads of a regular file ignore the flag.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        system = errno;
-        why = errno == EACCES ? DbErrc::NoReadPermission : DbErrc::Unreadable;
-    }
-    return fd;
-}
-
-// The file's first bytes, at most `size` of them; false with errno when unreadable.
-bool ReadHead(int fd, std::size_t size, std::string& head, int& system) {
-    head.resize(size);
-    int error = 0;
-    const std::size_t done = ReadAt(fd, head.data(), size, 0, &error);
-    if (error != 0) {
-        system = error;
-        return false;
-    }
-    head.resize(done);
-    return true;
 }
 
 }  // namespace
@@ -113,50 +36,10 @@ std::chrono::milliseconds CheckTimeLimit(std::size_t size) {
            std::chrono::milliseconds(static_cast<long long>(size / (8u << 20)) * 1000);
 }
 
-namespace {
-
-// The checks made before libmdb may see a file: it opens, is a regular file of a size and
-// header libmdb can take. The descriptor, and the stamp; -1 with `error` else.
-int OpenChecked(const std::string& path, FileStamp& stamp, DbError& error) {
-    DbErrc why = DbErrc::None;
-    int system = 0;
-    Descriptor fd(OpenForReading(path, why, system));
-    if (fd.Get() < 0) {
-        error = Refused(path, why, system);
-        return -1;
-    }
-    const std::optional<FileStamp> now = StampOf(fd.Get());
-    if (!now) {
-        error = Refused(path, DbErrc::NotRegularFile);
-        return -1;
-    }
-    if (now->size > kLargestJetFile) {
-        error = Refused(path, DbErrc::TooLarge);
-        return -1;
-    }
-    if (now->size == 0) {
-        error = Refused(path, DbErrc::Empty);
-        return -1;
-    }
-    std::string head;
-    if (!ReadHead(fd.Get(), kJetHeadSize, head, system)) {
-        error = Refused(path, DbErrc::ReadFailed, system);
-        return -1;
-    }
-    why = CheckJetHeader(head, now->size);
-    if (why != DbErrc::None) {
-        error = Refused(path, why);
-        return -1;
-    }
-    stamp = *now;
-    return fd.Release();
-}
-
-}  // namespace
-
 struct Database::Parts {
-    Descriptor file;  // kept to tell a changed file from a damaged one
-    FileStamp stamp;
+    // The file as the worker checked it, to tell a changed file from a damaged one when
+    // the worker is gone; none before the worker has checked it.
+    std::optional<FileStamp> stamp;
     std::unique_ptr<WorkerProcess> worker;
 };
 
@@ -171,55 +54,88 @@ Database::~Database() {
 
 namespace {
 
-// Whether the file is still as it was when it was opened.
-bool Unchanged(const Database::Parts& parts) {
-    const std::optional<FileStamp> now = StampOf(parts.file.Get());
-    return now && *now == parts.stamp;
+// Whether the file is still as it was when the worker checked it. Asked only once the
+// worker has ended other than by a stall (whose folder would keep this process waiting).
+bool Unchanged(const std::string& path, const Database::Parts& parts) {
+    if (!parts.stamp)
+        return true;
+    const std::optional<FileStamp> now = StampOfName(path);
+    return now && *now == *parts.stamp;
 }
 
-// Why a worker that stopped answering did.
-DbError WorkerLost(const std::string& path, WorkerEnd end) {
+// Why a worker that stopped answering did, met at `stage`.
+DbError WorkerLost(const std::string& path, WorkerEnd end, DbStage stage) {
+    DbErrc code = DbErrc::ReadCrashes;
     switch (end) {
         case WorkerEnd::CpuLimit:
-            return Refused(path, DbErrc::ReadLoops);
+            code = DbErrc::ReadLoops;
+            break;
+        case WorkerEnd::Killed:
+            code = DbErrc::WorkerKilled;
+            break;
+        case WorkerEnd::Stalled:
+            code = DbErrc::WorkerStalled;
+            break;
         case WorkerEnd::Crashed:
         case WorkerEnd::Exited:
             break;
     }
-    return Refused(path, DbErrc::ReadCrashes);
+    DbError error = Refused(path, code);
+    error.stage = stage;
+    if (end == WorkerEnd::Stalled) {
+        error.seconds = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::seconds>(StallLimit()).count());
+    }
+    return error;
+}
+
+// Reads the stamp the worker sends once it has checked the file.
+bool ReadStamp(const std::string& payload, FileStamp& stamp) {
+    wire::Reader in(payload);
+    stamp.device = in.U64();
+    stamp.inode = in.U64();
+    stamp.size = in.U64();
+    stamp.modified_ns = static_cast<std::int64_t>(in.U64());
+    return in.Ok() && in.AtEnd();
 }
 
 }  // namespace
 
 std::shared_ptr<Database> Database::Open(const std::string& path, DbError& error) {
+    const RequestWait wait;
     auto parts = std::make_unique<Parts>();
-    {
-        Descriptor fd(OpenChecked(path, parts->stamp, error));
-        if (fd.Get() < 0)
-            return nullptr;
-        parts->file.Reset(fd.Release());
-    }
     // Whatever went wrong while the file was being written to is that, not damage.
     const auto changed = [&] {
-        if (Unchanged(*parts))
+        if (Unchanged(path, *parts))
             return false;
         error = Refused(path, DbErrc::BeingChanged);
         return true;
     };
+    // Neither the file nor its folder is touched here: the worker opens and checks it, so
+    // a stalled folder keeps only the worker waiting (and ends in the stall limit).
     DbError start;
-    parts->worker =
-        WorkerProcess::Start(parts->file.Get(), path, parts->stamp.size, check_base_time, start);
+    parts->worker = WorkerProcess::Start(path, check_base_time, start);
     if (!parts->worker) {
         error = start;
         error.file = path;
         return nullptr;
     }
     std::string payload;
-    if (!parts->worker->Receive(payload)) {
-        const WorkerEnd end = parts->worker->Ended(false);
-        if (!changed())
-            error = WorkerLost(path, end);
+    const auto lost = [&](bool stop) {
+        const WorkerEnd end = parts->worker->Ended(stop);
+        if (end == WorkerEnd::Stalled || !changed())
+            error = WorkerLost(path, end, DbStage::Open);
         return nullptr;
+    };
+    if (!parts->worker->Receive(payload))
+        return lost(false);
+    if (wire::Reader(payload).MessageKind() == wire::Kind::Checked) {
+        FileStamp stamp;
+        if (!ReadStamp(payload, stamp))
+            return lost(true);
+        parts->stamp = stamp;
+        if (!parts->worker->Receive(payload))
+            return lost(false);
     }
     wire::Reader in(payload);
     const auto status = static_cast<wire::OpenStatus>(in.U8());
@@ -229,23 +145,25 @@ std::shared_ptr<Database> Database::Open(const std::string& path, DbError& error
     const std::uint32_t count = in.U32();
     for (std::uint32_t i = 0; i < count && in.Ok(); ++i)
         tables.push_back(in.Text());
-    if (in.MessageKind() != wire::Kind::Opened || !in.Ok()) {
-        const WorkerEnd end = parts->worker->Ended(true);
-        if (!changed())
-            error = WorkerLost(path, end);
+    if (in.MessageKind() != wire::Kind::Opened || !in.Ok())
+        return lost(true);
+    if (status == wire::OpenStatus::Refused) {
+        error = why;
+        error.file = path;
+        error.stage = DbStage::Open;
         return nullptr;
     }
     if (status != wire::OpenStatus::Ok) {
-        if (!changed()) {
-            if (status == wire::OpenStatus::Changed) {
-                error = Refused(path, DbErrc::Changed);
-            } else {
-                error = why;
-                if (error.code == DbErrc::None || IsSqlError(error.code))
-                    error.code = DbErrc::ContentDamaged;
-                error.file = path;
-                error.stage = DbStage::Open;
-            }
+        // The worker has compared the file with its stamp: a file changed while it was
+        // being checked is that, not damage.
+        if (status == wire::OpenStatus::Changed) {
+            error = Refused(path, DbErrc::BeingChanged);
+        } else {
+            error = why;
+            if (error.code == DbErrc::None || IsSqlError(error.code))
+                error.code = DbErrc::ContentDamaged;
+            error.file = path;
+            error.stage = DbStage::Open;
         }
         return nullptr;
     }
@@ -258,8 +176,8 @@ std::shared_ptr<Database> Database::Open(const std::string& path, DbError& error
 DbError Database::Lost(bool stop) {
     if (lost_.code == DbErrc::None) {
         const WorkerEnd end = parts_->worker->Ended(stop);
-        if (Unchanged(*parts_)) {
-            lost_ = WorkerLost(path_, end);
+        if (end == WorkerEnd::Stalled || Unchanged(path_, *parts_)) {
+            lost_ = WorkerLost(path_, end, DbStage::Read);
         } else {
             lost_ = Refused(path_, DbErrc::Changed);
             lost_.stage = DbStage::Read;
@@ -269,6 +187,7 @@ DbError Database::Lost(bool stop) {
 }
 
 std::optional<std::vector<Column>> Database::TableColumns(std::string_view table) {
+    const RequestWait wait;
     if (lost_.code != DbErrc::None)
         return std::nullopt;
     wire::Writer ask(wire::Kind::AskColumns);
@@ -312,6 +231,7 @@ bool Database::Finish(const std::string& payload, DbError& error) {
 
 bool Database::Scan(std::string_view table, const std::function<void(const Row&)>& visit,
                     DbError& error) {
+    const RequestWait wait;
     if (lost_.code != DbErrc::None) {
         error = lost_;
         return false;
@@ -348,6 +268,7 @@ bool Database::Scan(std::string_view table, const std::function<void(const Row&)
 }
 
 bool Database::Query(const std::string& sql, QueryResult& result, DbError& error) {
+    const RequestWait wait;
     if (lost_.code != DbErrc::None) {
         error = lost_;
         return false;

@@ -20,11 +20,12 @@ class WorkerProcess;
 
 class Database final : public TableScanner {
   public:
-    // Checks `path` and opens it. Nothing, with `error` naming the path, for a
-    // missing, unreadable, empty or malformed file (its structure included), or one
-    // changed while being checked. The worker keeps the file open (reads go on if its
-    // name is removed), but never holds it in memory whole: queries read its pages, and
-    // fail once the file has been changed.
+    // Has the worker check `path` and open it (nothing of the file is read in this
+    // process). Nothing, with `error` naming the path, for a missing, unreadable, empty or
+    // malformed file (its structure included), one changed while being checked, or a
+    // worker killed or showing no progress for the stall limit. The worker keeps the file open
+    // (reads go on if its name is removed), but never holds it in memory whole: queries read its
+    // pages, and fail once the file has been changed.
     static std::shared_ptr<Database> Open(const std::string& path, DbError& error);
     ~Database() override;
     Database(const Database&) = delete;

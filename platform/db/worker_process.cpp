@@ -1,17 +1,23 @@
 #include "db/worker_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <vector>
+
+#include "core/little_endian.h"
 
 #include "db/worker_wire.h"
 
@@ -34,10 +40,41 @@ bool Executable(const std::string& path) {
     return !path.empty() && access(path.c_str(), X_OK) == 0;
 }
 
-// Address space for the worker: its libraries and heap, plus room for a result as large
-// as several copies of the file (a whole table, decoded, is bigger than its pages).
-unsigned long long MemoryLimitMb(std::uint64_t file_size) {
-    return 1024 + 8 * (file_size >> 20);
+// What one receive takes from the socket at most.
+constexpr std::size_t kReceiveChunk = 256 * 1024;
+
+std::chrono::milliseconds stall_limit{kStallLimit};
+
+WaitHooks& Hooks() {
+    static WaitHooks hooks;
+    return hooks;
+}
+bool hooks_waited = false;  // `waiting` ran during the request
+
+// The workers alive in this process, for ReapEndedWorkers.
+struct Registry {
+    std::mutex guard;
+    std::set<WorkerProcess*> workers;
+};
+// Never destroyed: the spare worker, a static of its own, leaves it at exit.
+Registry& Workers() {
+    static auto* registry = new Registry;
+    return *registry;
+}
+
+std::chrono::milliseconds CpuTime(const rusage& usage) {
+    const auto ms = [](const timeval& t) {
+        return static_cast<long long>(t.tv_sec) * 1000 + t.tv_usec / 1000;
+    };
+    return std::chrono::milliseconds(ms(usage.ru_utime) + ms(usage.ru_stime));
+}
+
+// Whether a worker killed by SIGKILL used up its hard CPU limit (the kernel's own SIGKILL
+// there); the worker sets only the soft limit, and its hard limit is this process's.
+bool AtHardCpuLimit(std::chrono::milliseconds used) {
+    rlimit limit{};
+    return getrlimit(RLIMIT_CPU, &limit) == 0 && limit.rlim_max != RLIM_INFINITY &&
+           used >= std::chrono::seconds(static_cast<long long>(limit.rlim_max));
 }
 
 // Closes the descriptors when the start goes wrong half-way.
@@ -52,6 +89,31 @@ struct Pair {
 };
 
 }  // namespace
+
+void SetStallLimit(std::chrono::milliseconds limit) {
+    stall_limit = limit.count() > 0 ? limit : std::chrono::milliseconds(kStallLimit);
+}
+
+std::chrono::milliseconds StallLimit() {
+    return stall_limit;
+}
+
+void SetWaitHooks(WaitHooks hooks) {
+    Hooks() = std::move(hooks);
+}
+
+RequestWait::~RequestWait() {
+    if (hooks_waited && Hooks().over)
+        Hooks().over();
+    hooks_waited = false;
+}
+
+void ReapEndedWorkers() {
+    Registry& registry = Workers();
+    const std::lock_guard lock(registry.guard);
+    for (WorkerProcess* worker : registry.workers)
+        worker->ReapIfEnded();
+}
 
 void SetWorkerPath(const std::string& path) {
     ChosenWorker() = path;
@@ -176,24 +238,26 @@ void StopSpareWorker() {
     ended = std::move(spare.worker);
 }
 
-std::unique_ptr<WorkerProcess> WorkerProcess::Start(int file, const std::string& path,
-                                                    std::uint64_t file_size,
+std::unique_ptr<WorkerProcess> WorkerProcess::Start(const std::string& path,
                                                     std::chrono::milliseconds cpu_allowance,
                                                     DbError& why) {
     const std::string program = WorkerPath();
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
     wire::Writer attach(wire::Kind::Attach);
     attach.U32(static_cast<std::uint32_t>(cpu_allowance.count()));
-    attach.U32(static_cast<std::uint32_t>(MemoryLimitMb(file_size)));
-    attach.Text(path);
+    attach.Text(failed ? path : absolute.string());
     const std::string& frame = attach.Frame();
     // A spare that has ended meanwhile (killed from outside) is replaced by a fresh one.
     // No new spare is started here: the worker comes back when its connection closes.
     std::unique_ptr<WorkerProcess> worker = TakeSpare(program);
-    if (worker == nullptr || !wire::SendWithDescriptor(worker->socket_, frame, file)) {
+    if (worker != nullptr)
+        worker->ReapIfEnded();
+    if (worker == nullptr || worker->reaped_ || !worker->Send(frame)) {
         worker = Spawn(program, why);
         if (worker == nullptr)
             return nullptr;
-        if (!wire::SendWithDescriptor(worker->socket_, frame, file)) {
+        if (!worker->Send(frame)) {
             why.code = DbErrc::HelperFailed;
             why.program = program;
             return nullptr;
@@ -207,40 +271,154 @@ bool WorkerProcess::Detach() {
     return Send(detach.Frame());
 }
 
+WorkerProcess::WorkerProcess(pid_t pid, int socket) : pid_(pid), socket_(socket) {
+    Registry& registry = Workers();
+    const std::lock_guard lock(registry.guard);
+    registry.workers.insert(this);
+}
+
 WorkerProcess::~WorkerProcess() {
+    {
+        Registry& registry = Workers();
+        const std::lock_guard lock(registry.guard);
+        registry.workers.erase(this);
+    }
     close(socket_);
     if (!reaped_) {
         // Idle, the worker would end at the closed socket by itself; one busy in a loop
-        // would not until its CPU limit.
+        // would not until its CPU limit, nor one stopped or waiting on a stalled folder.
         kill(pid_, SIGKILL);
         while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
         }
     }
 }
 
+void WorkerProcess::Reaped(int status, const rusage& usage) {
+    reaped_ = true;
+    status_ = status;
+    cpu_used_ = CpuTime(usage);
+}
+
+void WorkerProcess::ReapIfEnded() {
+    if (reaped_)
+        return;
+    int status = 0;
+    rusage usage{};
+    pid_t got = 0;
+    while ((got = wait4(pid_, &status, WNOHANG, &usage)) < 0 && errno == EINTR) {
+    }
+    if (got == pid_)
+        Reaped(status, usage);
+}
+
 bool WorkerProcess::Send(std::string_view frame) {
+    request_start_ = std::chrono::steady_clock::now();
+    last_progress_ = request_start_;
     return wire::Send(socket_, frame);
 }
 
+bool WorkerProcess::TakeMessage(std::string& payload) {
+    const std::size_t have = end_ - begin_;
+    if (have < 4)
+        return false;
+    const auto size = static_cast<std::uint32_t>(LoadLe(inbox_.data() + begin_, 4));
+    if (size == 0 || size > wire::kLargestMessage) {
+        garbled_ = true;
+        return false;
+    }
+    if (have - 4 < size)
+        return false;
+    payload.assign(inbox_.data() + begin_ + 4, size);
+    begin_ += 4 + size;
+    if (begin_ == end_)
+        begin_ = end_ = 0;
+    return true;
+}
+
 bool WorkerProcess::Receive(std::string& payload) {
-    return wire::Receive(socket_, payload);
+    using Clock = std::chrono::steady_clock;
+    for (;;) {
+        while (TakeMessage(payload)) {
+            wire::Reader in(payload);
+            if (in.MessageKind() != wire::Kind::Progress) {
+                last_progress_ = Clock::now();
+                return true;
+            }
+            const std::uint64_t read_kb = in.U32();
+            const std::uint64_t cpu_ms = in.U32();
+            if (in.Ok() && (read_kb != read_kb_ || cpu_ms != cpu_ms_)) {
+                read_kb_ = read_kb;
+                cpu_ms_ = cpu_ms;
+                last_progress_ = Clock::now();
+            }
+        }
+        if (garbled_ || stalled_)
+            return false;
+        pollfd ready{socket_, POLLIN, 0};
+        const int polled = poll(&ready, 1, static_cast<int>(kWaitSlice.count()));
+        if (polled < 0 && errno != EINTR)
+            return false;
+        if (polled > 0) {
+            // Room for a chunk after what is not yet taken; the buffer only grows (to the
+            // largest message seen), so it is not cleared for every chunk.
+            if (begin_ > 0) {
+                std::memmove(inbox_.data(), inbox_.data() + begin_, end_ - begin_);
+                end_ -= begin_;
+                begin_ = 0;
+            }
+            if (inbox_.size() - end_ < kReceiveChunk)
+                inbox_.resize(end_ + kReceiveChunk);
+            const ssize_t got = recv(socket_, inbox_.data() + end_, kReceiveChunk, MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+                return false;
+            if (got > 0)
+                end_ += static_cast<std::size_t>(got);
+            // Part of a long message: rows on their way are progress. (A whole message is
+            // judged when it is taken.)
+            if (got > 0 && end_ - begin_ >= 5 &&
+                static_cast<wire::Kind>(inbox_[begin_ + 4]) != wire::Kind::Progress)
+                last_progress_ = Clock::now();
+            continue;
+        }
+        const auto now = Clock::now();
+        if (now - last_progress_ >= stall_limit) {
+            stalled_ = true;
+            return false;
+        }
+        if (Hooks().waiting) {
+            hooks_waited = true;
+            Hooks().waiting(
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - request_start_));
+        }
+    }
 }
 
 WorkerEnd WorkerProcess::Ended(bool stop) {
+    if (stalled_ || garbled_)
+        stop = true;
     if (!reaped_) {
         // A closed socket means the worker has ended or is about to.
         if (stop)
             kill(pid_, SIGKILL);
-        while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+        int status = 0;
+        rusage usage{};
+        while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
         }
-        reaped_ = true;
+        Reaped(status, usage);
+        if (stalled_)
+            return WorkerEnd::Stalled;
         if (stop)
             return WorkerEnd::Crashed;
     }
+    if (stalled_)
+        return WorkerEnd::Stalled;
     if (WIFSIGNALED(status_)) {
         const int signal = WTERMSIG(status_);
-        return signal == SIGXCPU || signal == SIGPROF || signal == SIGKILL ? WorkerEnd::CpuLimit
-                                                                           : WorkerEnd::Crashed;
+        if (signal == SIGXCPU || signal == SIGPROF)
+            return WorkerEnd::CpuLimit;
+        if (signal == SIGKILL)
+            return AtHardCpuLimit(cpu_used_) ? WorkerEnd::CpuLimit : WorkerEnd::Killed;
+        return WorkerEnd::Crashed;
     }
     return WIFEXITED(status_) && WEXITSTATUS(status_) <= 1 ? WorkerEnd::Exited : WorkerEnd::Crashed;
 }

@@ -31,6 +31,9 @@ void Writer::U8(std::uint8_t value) {
 void Writer::U32(std::uint32_t value) {
     AppendLe(bytes_, value, 4);
 }
+void Writer::U64(std::uint64_t value) {
+    AppendLe(bytes_, value, 8);
+}
 void Writer::I32(std::int32_t value) {
     AppendLe(bytes_, static_cast<std::uint32_t>(value), 4);
 }
@@ -109,6 +112,10 @@ std::uint8_t Reader::U8() {
 std::uint32_t Reader::U32() {
     const char* p = nullptr;
     return Take(4, &p) ? static_cast<std::uint32_t>(LoadLe(p, 4)) : 0;
+}
+std::uint64_t Reader::U64() {
+    const char* p = nullptr;
+    return Take(8, &p) ? LoadLe(p, 8) : 0;
 }
 std::int32_t Reader::I32() {
     return static_cast<std::int32_t>(U32());

@@ -3,8 +3,8 @@
 // runs libmdb), over a stream socket: each a 32-bit length, then a kind byte and its
 // fields. Integers are little-endian; texts are a 32-bit length and the bytes.
 //
-//   Attach(CPU ms, memory MB, path) with the bank's descriptor
-//                      ->  Opened(status, error, note, table names)
+//   Attach(CPU ms, path)  ->  Checked(stamp)  Opened(status, error, note, table names)
+//                      (the worker opens the path itself; or a descriptor comes along)
 //   AskColumns(table)  ->  Columns(found, columns)
 //   AskQuery(sql)      ->  Columns(result columns) Rows... Done
 //   AskScan(table)     ->  Rows... Done
@@ -12,6 +12,11 @@
 //
 // A failed query or scan still ends with Done, which carries the error as a code with its
 // parameters, never a sentence: each front end words it.
+//
+// While the worker works on a request (the Attach included) it sends Progress(kilobytes
+// read, CPU ms used) about every kProgressPeriod, whatever else it sends: the other side
+// tells a worker that reads slowly from one that waits on a stalled folder or has been
+// stopped, and ignores these messages otherwise.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,9 +37,15 @@ enum class Kind : std::uint8_t {
     Done,
     Attach,
     Detach,
+    Checked,
+    Progress,
 };
 
-enum class OpenStatus : std::uint8_t { Ok = 0, NotABank, Changed };
+// How often a busy worker reports its progress.
+inline constexpr int kProgressPeriodMs = 250;
+
+// Refused: the checks before libmdb refused the file (the error says why, as it is).
+enum class OpenStatus : std::uint8_t { Ok = 0, NotABank, Changed, Refused };
 
 // A message being built; Frame() gives its bytes, length included.
 class Writer {
@@ -42,6 +53,7 @@ class Writer {
     explicit Writer(Kind kind);
     void U8(std::uint8_t value);
     void U32(std::uint32_t value);
+    void U64(std::uint64_t value);
     void I32(std::int32_t value);
     void Text(std::string_view text);
     void Columns(const std::vector<Column>& columns);
@@ -63,6 +75,7 @@ class Reader {
     Kind MessageKind() const { return kind_; }
     std::uint8_t U8();
     std::uint32_t U32();
+    std::uint64_t U64();
     std::int32_t I32();
     std::string Text();
     std::vector<Column> Columns();

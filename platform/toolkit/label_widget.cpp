@@ -1,19 +1,28 @@
 #include "toolkit/label_widget.h"
 
+#include <QAccessible>
 #include <QPainter>
 
+#include "toolkit/accessible_controls.h"
 #include "toolkit/text_layout.h"
 
 namespace mx::tk {
 
 LabelWidget::LabelWidget(QWidget* parent) : QWidget(parent) {
+    InstallAccessibleControls();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
 }
 
 void LabelWidget::SetCaption(const QString& caption) {
+    if (caption == caption_)
+        return;
     caption_ = caption;
     update();
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void LabelWidget::SetTextColour(const QColor& colour) {

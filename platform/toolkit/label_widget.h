@@ -9,9 +9,13 @@
 namespace mx::tk {
 
 class LabelWidget : public QWidget {
+    Q_OBJECT
+
   public:
     explicit LabelWidget(QWidget* parent = nullptr);
 
+    // Tells a screen reader of the new caption too: the countdown and the score change
+    // while they are shown.
     void SetCaption(const QString& caption);
     const QString& Caption() const { return caption_; }
     void SetTextColour(const QColor& colour);

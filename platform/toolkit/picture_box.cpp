@@ -1,11 +1,13 @@
 #include "toolkit/picture_box.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
 #include <cstddef>
 #include <utility>
 
+#include "toolkit/accessible_controls.h"
 #include "toolkit/picture_decode.h"
 
 namespace mx::tk {
@@ -41,6 +43,7 @@ QRect PlacePicture(QSize picture, QSize box) {
 }  // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent), state_(std::make_unique<State>()) {
+    InstallAccessibleControls();
     setAttribute(Qt::WA_OpaquePaintEvent);
     state_->timer.setSingleShot(true);
     connect(&state_->timer, &QTimer::timeout, this, [this] {
@@ -66,6 +69,7 @@ PictureBox::~PictureBox() = default;
 
 void PictureBox::SetImageBytes(const QByteArray& bytes) {
     State& s = *state_;
+    const bool was_shown = !s.picture.frames.empty();
     s.timer.stop();
     s.picture = Picture{};
     s.frame = 0;
@@ -77,6 +81,21 @@ void PictureBox::SetImageBytes(const QByteArray& bytes) {
         s.timer.start(s.picture.frames.front().delay_ms);
     }
     update();
+    // A screen reader passes over an empty box (see accessible_controls.cpp): tell it when
+    // a picture comes or goes.
+    if (was_shown == s.picture.frames.empty()) {
+        QAccessible::State changed;
+        changed.invisible = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QRect PictureBox::PictureArea() const {
+    const State& s = *state_;
+    if (s.picture.frames.empty())
+        return {};
+    return PlacePicture(s.picture.frames[s.frame].image.size(), size());
 }
 
 void PictureBox::paintEvent(QPaintEvent* /*event*/) {

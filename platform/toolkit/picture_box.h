@@ -18,6 +18,8 @@ class PictureBox : public QWidget {
     // Empty bytes clear the picture. Never throws; bad data shows nothing. The bytes are
     // decoded at once and not kept: only the decoded frames stay while they are shown.
     void SetImageBytes(const QByteArray& bytes);
+    // Where the current frame is drawn inside the box; empty while no picture is shown.
+    QRect PictureArea() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPainter>
 
+#include "toolkit/accessible_controls.h"
 #include "toolkit/text_layout.h"
 
 namespace mx::tk {
@@ -40,6 +41,7 @@ void DrawRaisedWinEdge(QPainter& painter, const QRect& r, const QPalette& palett
 }  // namespace
 
 SuperButton::SuperButton(SuperLook look, QWidget* parent) : QAbstractButton(parent), look_(look) {
+    InstallAccessibleControls();
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Only the flat look reacts to the pointer; the raised look repaints on press alone.
     setAttribute(Qt::WA_Hover, look_ == SuperLook::Flat);

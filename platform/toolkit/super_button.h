@@ -15,6 +15,8 @@ struct ColourPair {
 };
 
 class SuperButton : public QAbstractButton {
+    Q_OBJECT
+
   public:
     explicit SuperButton(SuperLook look, QWidget* parent = nullptr);
 

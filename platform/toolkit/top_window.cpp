@@ -5,12 +5,17 @@
 #include <QKeyEvent>
 #include <utility>
 
+#include "toolkit/accessible_controls.h"
+
 namespace mx::tk {
 
 TopWindow::TopWindow(std::function<void()> on_closed)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       on_closed_(std::move(on_closed)) {
+    // Before the caption is set: that announces the window, and Qt keeps the description
+    // it first made.
+    InstallAccessibleControls();
     // Esc is caught before any control sees it, so the edit box cannot keep it; the
     // application filter also sees keys posted by tests, which a shortcut would not.
     qApp->installEventFilter(this);

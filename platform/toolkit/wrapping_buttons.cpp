@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "toolkit/accessible_controls.h"
 #include "toolkit/text_layout.h"
 
 namespace mx::tk {
@@ -54,6 +55,7 @@ void PaintIndicatorButton(QAbstractButton* button, QStyleOptionButton option,
 }  // namespace
 
 WrapPushButton::WrapPushButton(QWidget* parent) : QPushButton(parent) {
+    InstallAccessibleControls();
     setAutoDefault(false);
     setDefault(false);
 }
@@ -77,7 +79,9 @@ void WrapPushButton::paintEvent(QPaintEvent* /*event*/) {
     DrawCaption(painter, text_rect, caption, {Qt::AlignHCenter, Qt::AlignVCenter, true});
 }
 
-WrapCheckBox::WrapCheckBox(QWidget* parent) : QCheckBox(parent) {}
+WrapCheckBox::WrapCheckBox(QWidget* parent) : QCheckBox(parent) {
+    InstallAccessibleControls();
+}
 
 void WrapCheckBox::SetTextFromTop(bool from_top) {
     from_top_ = from_top;
@@ -96,6 +100,7 @@ bool WrapCheckBox::hitButton(const QPoint& pos) const {
 }
 
 WrapRadioButton::WrapRadioButton(QWidget* parent) : QRadioButton(parent) {
+    InstallAccessibleControls();
     // Qt groups radio buttons per parent; the window's rule spans all its radio buttons
     // and is applied by the toolkit instead.
     setAutoExclusive(false);

@@ -9,6 +9,8 @@
 namespace mx::tk {
 
 class WrapPushButton : public QPushButton {
+    Q_OBJECT
+
   public:
     explicit WrapPushButton(QWidget* parent = nullptr);
 
@@ -17,6 +19,8 @@ class WrapPushButton : public QPushButton {
 };
 
 class WrapCheckBox : public QCheckBox {
+    Q_OBJECT
+
   public:
     explicit WrapCheckBox(QWidget* parent = nullptr);
     // Text from the top (options) or centred vertically (the one-line check box).
@@ -31,6 +35,8 @@ class WrapCheckBox : public QCheckBox {
 };
 
 class WrapRadioButton : public QRadioButton {
+    Q_OBJECT
+
   public:
     explicit WrapRadioButton(QWidget* parent = nullptr);
     void SetTextFromTop(bool from_top);

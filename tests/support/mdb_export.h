@@ -2,6 +2,7 @@
 // Running Debian's mdbtools commands on an Access file and reading mdb-export's CSV back:
 // the reference the database and bank tool tests compare their own reading against.
 #include <csv.h>
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -29,9 +30,17 @@ inline CommandResult RunCommand(const std::string& command) {
         return result;
     }
     char buffer[65536];
-    std::size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    for (;;) {
+        const std::size_t got = fread(buffer, 1, sizeof buffer, pipe);
         result.out.append(buffer, got);
+        // A signal (libFuzzer's timer) interrupts a read; stopping there would end the
+        // command with SIGPIPE half-way.
+        if (got == 0 && ferror(pipe) != 0 && errno == EINTR) {
+            clearerr(pipe);
+            continue;
+        }
+        if (got == 0)
+            break;
     }
     result.status = pclose(pipe);
     return result;

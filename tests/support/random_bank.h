@@ -335,6 +335,14 @@ inline RandomBank DrawBank(Draws& draws, const BankSizes& sizes = {}) {
         q.explainid = MaybeNull(draws, DrawInteger(draws, kLongLow, kLongHigh));
         questions.push_back(std::move(q));
     }
+    // Now and then one question over and over (a placeholder pasted many times): enough
+    // copies fill data pages alike byte for byte.
+    if (!questions.empty() && draws.OneIn(8)) {
+        const Question repeated = questions[draws.Below(questions.size())];
+        questions.insert(
+            questions.begin() + static_cast<std::ptrdiff_t>(draws.Below(questions.size() + 1)),
+            draws.Below(120) + 2, repeated);
+    }
     bank.rows = config.rows.size() + questions.size();
     bank.tables = {std::move(config), ShitiTable(questions)};
     return bank;

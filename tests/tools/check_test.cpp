@@ -401,6 +401,48 @@ std::vector<PlantedProblem> PlantedProblems() {
          "case is ignored (the program accepts that); fix: rename the file or the entry so that "
          "they match exactly",
          0},
+        // Unzipped from a zip made on Windows: the names are GBK bytes (红灯 BA EC B5 C6,
+        // 交通 BD BB CD A8). The program shows them; check says how to rename them.
+        {"PictureGbkNameIsANote",
+         [](Bank& b) {
+             b.pictures.emplace_back("\xBA\xEC\xB5\xC6.jpg", std::string(kJpeg));
+             b.Cell(5, "picture") = std::string("红灯.jpg");
+         },
+         "note: shiti id 6: the picture \"红灯.jpg\" is the file \"红灯.jpg\", whose name is "
+         "stored in the GBK encoding, as zip files made on Windows store names (the program "
+         "accepts that, but other programs show the name garbled); fix: rename the folder's "
+         "files to UTF-8 names with the command convmv -f gbk -t utf8 -r --notest {picture} "
+         "(Debian package convmv; without --notest it only lists what it would rename)",
+         0},
+        {"PictureInGbkFolderIsANote",
+         [](Bank& b) {
+             b.pictures.emplace_back("\xBD\xBB\xCD\xA8/sign1.jpg", std::string(kJpeg));
+             b.Cell(5, "picture") = std::string("交通\\sign1.jpg");
+         },
+         "note: shiti id 6: the picture \"交通\\sign1.jpg\" is the file \"交通/sign1.jpg\", whose "
+         "name is stored in the GBK encoding, as zip files made on Windows store names (the "
+         "program accepts that, but other programs show the name garbled); fix: rename the "
+         "folder's files to UTF-8 names with the command convmv -f gbk -t utf8 -r --notest "
+         "{picture} (Debian package convmv; without --notest it only lists what it would rename)",
+         0},
+        {"PictureUtf8NameIsNotANote",
+         [](Bank& b) {
+             b.pictures.emplace_back("红灯.jpg", std::string(kJpeg));
+             b.Cell(5, "picture") = std::string("红灯.jpg");
+         },
+         "", 0},
+        {"PictureTrailingDotIsANote", set(5, "picture", std::string("sub\\b.gif. ")),
+         "note: shiti id 6: the picture \"sub\\b.gif. \" matches \"sub/b.gif\" only when the dots "
+         "and blanks at the end of a name are dropped, as Windows does (the program accepts "
+         "that); fix: remove the dots and blanks at the end of the name in the bank",
+         0},
+        {"PictureWithTrailingDotOnDiskIsMissing",
+         [](Bank& b) {
+             b.pictures.emplace_back("dot.jpg.", std::string(kJpeg));
+             b.Cell(5, "picture") = std::string("dot.jpg");
+         },
+         "shiti id 6: the picture \"dot.jpg\" is not in {picture}; fix: add the file or correct "
+         "the name"},
         {"PictureIcoCurPcxAreShown",
          [](Bank& b) {
              b.pictures.emplace_back("i.ico", std::string("\0\0\1\0\1\0", 6));
@@ -565,6 +607,72 @@ TEST(CheckBank, FindingInOneLanguageEach) {
                                      "config with the columns ksmode, explaindate and title, "
                                      "and one row\n");
     }
+}
+
+// A picture folder from a Windows zip: the folder named Picture and the file's name in GBK
+// bytes. Check looks where the program does and says, in either language, how to rename the
+// files; a folder name that needs quoting in the shell is quoted.
+TEST(CheckBank, PicturesUnzippedFromWindowsInEitherLanguage) {
+    const std::string locpath = ChineseLocaleFolder();
+    ASSERT_FALSE(locpath.empty()) << "localedef could not make " << kChineseLocale;
+    const TempDir temp;
+    Bank bank;
+    bank.pictures.emplace_back("\xBA\xEC\xB5\xC6.jpg", std::string(kJpeg));
+    bank.Cell(5, "picture") = std::string("红灯.jpg");
+    bank.Write(temp.path());
+    fs::rename(temp.path() / "picture", temp.path() / "Picture");
+    fs::create_directories(temp.path() / "my banks");
+    fs::copy(temp.path() / "Picture", temp.path() / "my banks" / "it's here",
+             fs::copy_options::recursive);
+    const std::string folder = (temp.path() / "Picture").string();
+    const std::string quoted = "'" + (temp.path() / "my banks").string() + "/it'\\''s here'";
+    for (const bool chinese : {false, true}) {
+        const auto language = LanguageScope::ChineseOrC(chinese, locpath);
+        const ToolRun run = RunBankTool({"check", temp / "data.mdb"});
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(
+            run.out,
+            chinese ? "提示：shiti（id 6）：图片“红灯.jpg”即文件“红灯.jpg”，其文件名以 GBK 编码保存"
+                      "（Windows 上制作的 zip 文件就是这样保存文件名的；程序可以接受，但其他程序"
+                      "会把文件名显示成乱码）；修改：用命令 convmv -f gbk -t utf8 -r --notest " +
+                          folder +
+                          " 把该文件夹中的文件改为 UTF-8 文件名（Debian 软件包 convmv；不加 "
+                          "--notest 时只列出将要改的名称）\n"
+                    : "note: shiti id 6: the picture \"红灯.jpg\" is the file \"红灯.jpg\", whose "
+                      "name is stored in the GBK encoding, as zip files made on Windows store "
+                      "names (the program accepts that, but other programs show the name "
+                      "garbled); fix: rename the folder's files to UTF-8 names with the command "
+                      "convmv -f gbk -t utf8 -r --notest " +
+                          folder +
+                          " (Debian package convmv; without --notest it only lists what it would "
+                          "rename)\n");
+        const ToolRun elsewhere = RunBankTool({"check", temp / "data.mdb", "--pictures",
+                                               (temp.path() / "my banks" / "it's here").string()});
+        EXPECT_NE(elsewhere.out.find(" --notest " + quoted + " "), std::string::npos)
+            << elsewhere.out;
+    }
+}
+
+// Two folders whose names differ only in letter case: the program takes one, and check says
+// which.
+TEST(CheckBank, PictureFoldersDifferingInCaseNamed) {
+    const TempDir temp;
+    Bank bank;
+    bank.Write(temp.path());
+    fs::rename(temp.path() / "picture", temp.path() / "Picture");
+    fs::create_directories(temp.path() / "PICTURE");
+    const ToolRun run = Check(temp.path());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "note: shiti: the folders " + (temp / "PICTURE") + " and " + (temp / "Picture") +
+                      " differ only in letter case; the program takes pictures from " +
+                      (temp / "PICTURE") +
+                      " alone; fix: move the pictures into one of them and remove the other",
+                  "shiti id 1: the picture \"a.jpg\" is not in " + (temp / "PICTURE") +
+                      "; fix: add the file or correct the name",
+                  "shiti id 2: the picture \"sub\\b.gif\" is not in " + (temp / "PICTURE") +
+                      "; fix: add the file or correct the name"}));
 }
 
 // Findings cannot be lost on the way out.

@@ -1,6 +1,6 @@
 // The bank tool on random valid banks (the property test's banks, support/random_bank.h):
 // `check` reads every row and may find problems with the questions, but never refuses the
-// file; `export -o` writes every row as it was written.
+// file; `paper` never calls it damaged; `export -o` writes every row as it was written.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,7 +30,7 @@ std::string ExportedText(const db::WriteValue& value, db::WriteType type) {
     return "";
 }
 
-TEST(ValidBanksThroughTheTool, CheckReadsAndExportWritesEveryRow) {
+TEST(ValidBanksThroughTheTool, CheckPaperAndExportReadEveryRow) {
     std::uint64_t rows = 0;
     for (std::uint64_t seed = kBaseSeed; seed < kBaseSeed + kBanks; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -43,6 +43,12 @@ TEST(ValidBanksThroughTheTool, CheckReadsAndExportWritesEveryRow) {
         const ToolRun check = RunBankTool({"check", dir / "data.mdb"});
         EXPECT_NE(check.exit_code, 2) << check.err;
         EXPECT_EQ(check.err, "");
+
+        // The paper may be refused for the bank's contents (a profile it does not know),
+        // never for its file.
+        const ToolRun paper = RunBankTool({"paper", dir / "data.mdb", "--seeds", "0.1,0.2,0.3"});
+        EXPECT_EQ(paper.err.find("damaged"), std::string::npos) << paper.err;
+        EXPECT_EQ(paper.err.find("not a question bank"), std::string::npos) << paper.err;
 
         const ToolRun exported = RunBankTool({"export", dir / "data.mdb", "-o", dir / "out"});
         ASSERT_EQ(exported.exit_code, 0) << exported.err;

@@ -57,6 +57,10 @@ TEST(WriteErrorText, NamesWhatTheCodeIsAbout) {
         {WriteErrc::TextTooLong,
          "cannot write out.mdb: row 7 of the table shiti: the text of the column type has 300 "
          "characters, more than its 255"},
+        {WriteErrc::TextStartsWithMark,
+         "cannot write out.mdb: row 7 of the table shiti: the text of the column type begins "
+         "with an invisible byte order mark (U+FEFF), which an Access file cannot hold at the "
+         "start of a text; remove it"},
         {WriteErrc::ColumnNameTaken,
          "cannot write out.mdb: the table shiti has two columns named type"},
         {WriteErrc::CannotWrite, "cannot write out.mdb: No space left on device"},

@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/little_endian.h"
@@ -22,8 +20,6 @@ constexpr unsigned char kDataPage = 0x01;
 constexpr unsigned char kDefinitionPage = 0x02;
 constexpr unsigned char kMapPage = 0x05;
 constexpr std::size_t kMapPageHeader = 4;
-constexpr std::size_t kHeaderBytes = 16;
-constexpr std::size_t kSampleBytes = 256;
 constexpr std::size_t kOwnerAt = 4;
 constexpr std::size_t kFreeSpaceAt = 2;
 constexpr unsigned kRowOffsetMask = 0x1FFF;
@@ -36,17 +32,6 @@ bool ReadPage(const PageFile& file, std::uint64_t page, std::vector<unsigned cha
     buffer.resize(file.page_size);
     const auto at = static_cast<off_t>(page * file.page_size);
     return ReadAt(file.fd, buffer.data(), file.page_size, at) == file.page_size;
-}
-
-// The header and the last bytes of a page with rows (they are packed from the end):
-// enough to tell pages apart; pages alike there are compared whole.
-std::uint64_t Digest(const unsigned char* page, std::size_t page_size) {
-    const std::size_t tail = std::min<std::size_t>(kSampleBytes, page_size / 2);
-    const auto head = std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(page), kHeaderBytes));
-    const auto end = std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(page + page_size - tail), tail));
-    return head ^ (end * 31);
 }
 
 // Calls `visit` for each page a usage map names: a type-0 map is a bitmap of the pages
@@ -121,25 +106,16 @@ class DataPages {
         if (census_.kind[page] != kDataPage || census_.owner[page] != table_page_ ||
             census_.rows_ok[page] == 0)
             return DbErrc::ContentDamaged;
-        // Pages without rows say nothing of the rows; two pages with rows that match byte
-        // for byte are one page copied over another, whose rows are gone.
-        if (census_.digest[page] == 0)
-            return DbErrc::None;
-        const auto [seen, fresh] = pages_by_digest_.emplace(census_.digest[page], page);
-        if (fresh)
-            return DbErrc::None;
-        std::vector<unsigned char> earlier;
-        if (!ReadPage(file_, seen->second, earlier) || !ReadPage(file_, page, buffer_))
-            return DbErrc::ContentDamaged;
-        return earlier == buffer_ ? DbErrc::ContentDamaged : DbErrc::None;
+        // Two pages alike byte for byte are no sign of a copy: a question repeated word
+        // for word fills pages that match. A copy over a page with another number of rows
+        // shows in the table's row count, which every scan compares.
+        return DbErrc::None;
     }
 
   private:
     const PageFile& file_;
     PageCensus& census_;
     std::uint32_t table_page_;
-    std::vector<unsigned char> buffer_;
-    std::unordered_map<std::uint64_t, std::uint64_t> pages_by_digest_;
     std::uint64_t named_ = 0;
 };
 
@@ -169,7 +145,6 @@ DbErrc TakeCensus(const PageFile& file, PageCensus& census) {
     census.kind.assign(count, 0);
     census.owner.assign(count, 0);
     census.rows_ok.assign(count, 0);
-    census.digest.assign(count, 0);
     census.named.assign(count, 0);
     const std::uint64_t pages_per_read =
         std::max<std::uint64_t>(1, kCensusStretch / file.page_size);
@@ -188,8 +163,6 @@ DbErrc TakeCensus(const PageFile& file, PageCensus& census) {
                 continue;
             census.owner[p] = LoadLe32(page + kOwnerAt);
             census.rows_ok[p] = RowTableHolds(page, file.page_size, file.row_count_offset) ? 1 : 0;
-            if (census.rows_ok[p] != 0 && LoadLe16(page + file.row_count_offset) != 0)
-                census.digest[p] = Digest(page, file.page_size) | 1;  // 0: no rows
         }
     }
     return DbErrc::None;

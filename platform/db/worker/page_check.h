@@ -22,12 +22,11 @@ struct PageFile {
 };
 
 // What one pass over the whole file found on each page: its kind, the table a data page
-// names, whether its row table holds together, and a digest to find copies by.
+// names, and whether its row table holds together.
 struct PageCensus {
     std::vector<unsigned char> kind;     // the page's first byte
     std::vector<std::uint32_t> owner;    // data pages: bytes 4..7, the table (or "LVAL")
     std::vector<unsigned char> rows_ok;  // data pages: RowTableHolds
-    std::vector<std::uint64_t> digest;   // data pages with rows: header and last bytes
     std::vector<unsigned char> named;    // set by CheckTablePages for every page a map names
 };
 
@@ -49,8 +48,7 @@ DbErrc CheckDefinitionPages(const PageFile& file, std::uint32_t first);
 // The usage map of the table defined at `table_page`: the row the definition points at
 // must be there (on a data page, within its rows), and `map` (that row as read: a type
 // byte, then a bitmap or the numbers of bitmap pages) must name data pages each in the
-// file, of this table, with a row table that holds together, and no two with rows alike
-// byte for byte (a page copied over another). A table whose definition counts rows
+// file, of this table, with a row table that holds together. A table whose definition counts rows
 // (`stored_rows`) must have pages. Marks the pages named in `census.named`.
 // None, or Truncated or ContentDamaged.
 DbErrc CheckTablePages(const PageFile& file, PageCensus& census, std::uint32_t table_page,

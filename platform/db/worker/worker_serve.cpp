@@ -1,5 +1,6 @@
 #include "db/worker/worker_serve.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -10,9 +11,11 @@
 #include <optional>
 #include <string>
 
+#include "db/bank_open.h"
 #include "db/file_stamp.h"
 #include "db/sql_query.h"
 #include "db/worker/mdb_file.h"
+#include "db/worker/progress_report.h"
 #include "db/worker_wire.h"
 
 namespace mx::db {
@@ -23,6 +26,12 @@ namespace {
 constexpr std::size_t kBatchBytes = 64 * 1024;
 // What is kept of libmdb's diagnostics: their first line, cut to this length.
 constexpr std::size_t kNoteLength = 200;
+
+// Address space for the worker: its libraries and heap, plus room for a result as large
+// as several copies of the file (a whole table, decoded, is bigger than its pages).
+unsigned long long MemoryLimitMb(std::uint64_t file_size) {
+    return 1024 + 8 * (file_size >> 20);
+}
 
 long long Microseconds(const timeval& t) {
     return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_usec;
@@ -50,7 +59,7 @@ std::string TakeNote(int diagnostics) {
 
 class Server {
   public:
-    explicit Server(const WorkerSetup& setup) : setup_(setup) {}
+    explicit Server(const WorkerSetup& setup) : setup_(setup), report_(setup.socket) {}
     ~Server() {
         file_.reset();
         if (bank_ >= 0)
@@ -69,17 +78,18 @@ class Server {
                 return 0;  // the other side is done
             wire::Reader setup(attach);
             cpu_allowance_ = std::chrono::milliseconds(setup.U32());
-            const std::uint32_t memory_mb = setup.U32();
             path_ = setup.Text();
-            if (setup.MessageKind() != wire::Kind::Attach || !setup.Ok() || bank_ < 0)
+            if (setup.MessageKind() != wire::Kind::Attach || !setup.Ok())
                 return 2;
-            LimitAddressSpace(memory_mb);
+            report_.Begin();
             if (!Open())
                 return 1;
             const int ended = Serve();
             file_.reset();
             close(bank_);
             bank_ = -1;
+            // An idle worker keeps none of the last bank's memory.
+            malloc_trim(0);
             if (ended >= 0)
                 return ended;
         }
@@ -94,6 +104,7 @@ class Server {
             if (in.MessageKind() == wire::Kind::Detach)
                 return -1;
             LimitCpuTime(Allowance());
+            report_.Begin();
             bool sent = false;
             switch (in.MessageKind()) {
                 case wire::Kind::AskColumns:
@@ -110,6 +121,9 @@ class Server {
             }
             if (!sent)
                 return 1;
+            // A query's rows are gone once sent: the memory goes back to the system, so
+            // that a worker kept between papers holds little.
+            malloc_trim(0);
         }
         return 0;
     }
@@ -120,18 +134,42 @@ class Server {
                std::chrono::milliseconds(static_cast<long long>(size_ / (8u << 20)) * 1000);
     }
 
+    // The bank's checks and its opening by libmdb; the checks go first and are the
+    // worker's, so that the program never waits on the file itself.
     bool Open() {
-        const std::optional<FileStamp> stamp = StampOf(bank_);
-        wire::Writer out(wire::Kind::Opened);
         DbError why;
-        if (!stamp) {
-            why.code = DbErrc::NotRegularFile;
+        std::optional<FileStamp> stamp;
+        bool refused = false;
+        if (bank_ < 0) {
+            FileStamp checked;
+            bank_ = OpenCheckedBank(path_, checked, why);
+            refused = bank_ < 0;
+            if (!refused)
+                stamp = checked;
         } else {
+            stamp = StampOf(bank_);
+            if (!stamp)
+                why.code = DbErrc::NotRegularFile;
+        }
+        if (stamp) {
             size_ = stamp->size;
+            LimitAddressSpace(MemoryLimitMb(size_));
+            wire::Writer checked(wire::Kind::Checked);
+            checked.U64(stamp->device);
+            checked.U64(stamp->inode);
+            checked.U64(stamp->size);
+            checked.U64(static_cast<std::uint64_t>(stamp->modified_ns));
+            if (!report_.Send(checked.Frame()))
+                return false;
             LimitCpuTime(Allowance());
             file_ = MdbFile::Open(PinnedName(bank_, path_, *stamp), *stamp, why);
+            // Damage met while another program writes the file is that, not damage.
+            if (file_ == nullptr && why.code != DbErrc::Changed && StampOf(bank_) != stamp)
+                why.code = DbErrc::Changed;
         }
+        wire::Writer out(wire::Kind::Opened);
         const wire::OpenStatus status = file_ != nullptr              ? wire::OpenStatus::Ok
+                                        : refused                     ? wire::OpenStatus::Refused
                                         : why.code == DbErrc::Changed ? wire::OpenStatus::Changed
                                                                       : wire::OpenStatus::NotABank;
         out.U8(static_cast<std::uint8_t>(status));
@@ -142,7 +180,7 @@ class Server {
         out.U32(static_cast<std::uint32_t>(names.size()));
         for (const std::string& name : names)
             out.Text(name);
-        return wire::Send(setup_.socket, out.Frame()) && file_ != nullptr;
+        return report_.Finish(out.Frame()) && file_ != nullptr;
     }
 
     bool AnswerColumns(const std::string& table) {
@@ -150,7 +188,7 @@ class Server {
         wire::Writer out(wire::Kind::Columns);
         out.U8(columns ? 1 : 0);
         out.Columns(columns ? *columns : std::vector<Column>{});
-        return wire::Send(setup_.socket, out.Frame());
+        return report_.Finish(out.Frame());
     }
 
     bool Done(const DbError& error) {
@@ -158,7 +196,7 @@ class Server {
         out.U8(error.code == DbErrc::None ? 1 : 0);
         out.Error(error);
         out.Text(TakeNote(setup_.diagnostics));
-        return wire::Send(setup_.socket, out.Frame());
+        return report_.Finish(out.Frame());
     }
 
     bool AnswerQuery(const std::string& sql) {
@@ -170,18 +208,21 @@ class Server {
         wire::Writer columns(wire::Kind::Columns);
         columns.U8(1);
         columns.Columns(result.columns);
-        if (!wire::Send(setup_.socket, columns.Frame()))
+        if (!report_.Send(columns.Frame()))
             return false;
         auto batch = std::make_unique<wire::Writer>(wire::Kind::Rows);
         for (const Row& row : result.rows) {
             batch->RowCells(row);
             if (batch->Size() >= kBatchBytes) {
-                if (!wire::Send(setup_.socket, batch->Frame()))
+                if (!report_.Send(batch->Frame()))
                     return false;
                 batch = std::make_unique<wire::Writer>(wire::Kind::Rows);
             }
         }
-        if (!wire::Send(setup_.socket, batch->Frame()))
+        // The rows are sent: the result's memory goes before Done, while the other side
+        // still waits (an idle worker then holds little).
+        result = QueryResult{};
+        if (!report_.Send(batch->Frame()))
             return false;
         return Done(DbError{});
     }
@@ -197,12 +238,12 @@ class Server {
                     return;
                 batch->RowCells(row);
                 if (batch->Size() >= kBatchBytes) {
-                    gone = !wire::Send(setup_.socket, batch->Frame());
+                    gone = !report_.Send(batch->Frame());
                     batch = std::make_unique<wire::Writer>(wire::Kind::Rows);
                 }
             },
             error);
-        if (gone || !wire::Send(setup_.socket, batch->Frame()))
+        if (gone || !report_.Send(batch->Frame()))
             return false;
         if (!scanned && error.code == DbErrc::None)
             error.code = DbErrc::ScanFailed;
@@ -215,6 +256,7 @@ class Server {
     std::chrono::milliseconds cpu_allowance_{0};
     std::uint64_t size_ = 0;
     std::unique_ptr<MdbFile> file_;
+    ProgressReport report_;
 };
 
 }  // namespace

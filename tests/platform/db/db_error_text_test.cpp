@@ -35,6 +35,11 @@ DbError AtRow(DbError error, std::int64_t row) {
     return error;
 }
 
+DbError Stalled(DbError error, int seconds) {
+    error.seconds = seconds;
+    return error;
+}
+
 TEST(DbErrorWording, EachCodeInTheWindowsWords) {
     const WordingCase cases[] = {
         {"OpenDefinitionDamaged", Error(DbErrc::DefinitionDamaged, DbStage::Open, "shiti"),
@@ -62,6 +67,22 @@ TEST(DbErrorWording, EachCodeInTheWindowsWords) {
          "数据库文件“/tmp/data.mdb”：读表 shiti 失败"},
         {"WorkerLoopedWhileReading", Error(DbErrc::ReadLoops, DbStage::Open),
          "无法打开数据库文件“/tmp/data.mdb”：不是有效的题库文件（读取时陷入死循环，文件已损坏）"},
+        {"WorkerLoopedWhileReadingRows", Error(DbErrc::ReadLoops, DbStage::Read),
+         "数据库文件“/tmp/data.mdb”：读取时陷入死循环，文件已损坏"},
+        {"WorkerKilledWhileOpening", Error(DbErrc::WorkerKilled, DbStage::Open),
+         "无法打开数据库文件“/tmp/"
+         "data.mdb”：读取题库的辅助程序被其他程序终止（可能是系统内存不足），"
+         "请重试"},
+        {"WorkerKilledWhileReading", Error(DbErrc::WorkerKilled, DbStage::Read),
+         "数据库文件“/tmp/"
+         "data.mdb”：读取题库的辅助程序被其他程序终止（可能是系统内存不足），请重试"},
+        {"WorkerStalledWhileOpening", Stalled(Error(DbErrc::WorkerStalled, DbStage::Open), 20),
+         "无法打开数据库文件“/tmp/data.mdb”：读取题库已有 20 "
+         "秒没有进展（文件所在的文件夹可能没有响应），"
+         "已停止读取"},
+        {"WorkerStalledWhileReading", Stalled(Error(DbErrc::WorkerStalled, DbStage::Read), 20),
+         "数据库文件“/tmp/data.mdb”：读取题库已有 20 秒没有进展（文件所在的文件夹可能没有响应），"
+         "已停止读取"},
         {"QueryNameErrorPointsIntoTheSql",
          At(Error(DbErrc::SqlNoSuchColumn, DbStage::Read, "", "idx"), 12),
          "第 12 个字符处错误：找不到列 idx（数据库文件“/tmp/data.mdb”）"},

@@ -2,9 +2,10 @@
 // a page zeroed, two pages swapped, a page copied over another or written twice): every
 // damaged file either reads exactly as the undamaged one, table for table and row for row,
 // or is refused as damaged. Never may rows go missing without a word. One copy is the
-// exception, as the file cannot tell it from valid data: a long-value page copied over
-// another laid out alike (the same rows at the same offsets) reads as two values that are
-// the same, which a shared passage legitimately gives.
+// exception, as the file cannot tell it from valid data: a page copied over another of the
+// same table with as many rows (for long values: the same rows at the same offsets) reads
+// as rows or values that are the same twice, which a question repeated word for word or a
+// shared passage legitimately gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,20 +130,21 @@ std::vector<Damage> DamagesAt(const std::vector<std::size_t>& pages, std::size_t
     return damages;
 }
 
-// Whether `damage` copies a long-value page over another with the same row count and
-// row offsets: nothing in the file then tells the copy from two values alike.
-bool CopiesLongValuePageAlike(const Damage& damage, const std::string& bytes,
+// Whether `damage` copies a data page over another of the same table with as many rows (a
+// long-value page: with the same row offsets too): nothing in the file then tells the copy
+// from rows or values that are the same twice.
+bool CopiesPageLaidOutAlike(const Damage& damage, const std::string& bytes,
                               std::size_t page_size) {
     if (damage.name.rfind("CopiedOverNext", 0) != 0)
         return false;
     const std::string from = Page(bytes, damage.copied_from, page_size);
     const std::string over = Page(bytes, damage.copied_from + 1, page_size);
     const std::size_t rows_at = page_size == 2048 ? 8 : 12;
-    const auto is_long_value = [](const std::string& page) {
-        return page.size() > 8 && page[0] == 1 && page.compare(4, 4, "LVAL") == 0;
-    };
-    if (!is_long_value(from) || !is_long_value(over) || from.size() < rows_at + 2)
+    if (from.size() < rows_at + 2 || from[0] != 1 || over[0] != 1 ||
+        from.compare(4, 4, over, 4, 4) != 0)
         return false;
+    if (from.compare(4, 4, "LVAL") != 0)
+        return from.compare(rows_at, 2, over, rows_at, 2) == 0;
     const std::size_t rows = static_cast<unsigned char>(from[rows_at]) +
                              256u * static_cast<unsigned char>(from[rows_at + 1]);
     const std::size_t table_end = rows_at + 2 + 2 * rows;
@@ -247,7 +249,7 @@ TEST_P(PageDamage, ReadsAsUndamagedOrIsRefused) {
             ++refused;
             continue;
         }
-        if (CopiesLongValuePageAlike(damage, bytes, page_size) && damaged.rows != original.rows) {
+        if (CopiesPageLaidOutAlike(damage, bytes, page_size) && damaged.rows != original.rows) {
             ++alike;
             continue;
         }
@@ -263,7 +265,7 @@ TEST_P(PageDamage, ReadsAsUndamagedOrIsRefused) {
     }
     RecordProperty("refused", refused);
     RecordProperty("read_as_undamaged", same);
-    RecordProperty("long_value_copies_alike", alike);
+    RecordProperty("copies_laid_out_alike", alike);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PageDamage, ::testing::ValuesIn(Sources()),

@@ -220,6 +220,16 @@ const EdgeCase kEdgeCases[] = {
                          std::int64_t{0}, std::int64_t{0}};
          return std::vector<WriteTable>{test::ConfigTable({}, {}, {}), test::ShitiTable(questions)};
      }},
+    {"OneQuestionOverAndOver",
+     [] {
+         // Rows alike (ids too: the bank tool warns of them, the program reads them) fill
+         // data pages alike byte for byte, three long rows to a page.
+         auto question = test::GeneratedQuestions({1});
+         question[0].title = UnitsOfText(400);
+         question[0].item1 = question[0].item2 = question[0].item3 = UnitsOfText(300);
+         return std::vector<WriteTable>{test::ConfigTable("km1", 45000.0, "模拟考试"),
+                                        test::ShitiTable(std::vector<Question>(12, question[0]))};
+     }},
     {"NoRowsAtAll",
      [] {
          WriteTable config = test::ConfigTable({}, {}, {});

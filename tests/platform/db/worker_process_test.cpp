@@ -2,14 +2,17 @@
 // ever left behind, whatever the file; without its worker the database says so.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bank_fixture.h"
@@ -150,6 +153,233 @@ TEST_F(WorkerProcessTest, NothingOfLibmdbReachesThisProcessesOutput) {
 
 TEST_F(WorkerProcessTest, FoundInTheBuildTree) {
     EXPECT_TRUE(fs::exists(WorkerPath())) << WorkerPath();
+}
+
+// The workers this thread started, running or ended and not yet reaped.
+std::vector<pid_t> Workers() {
+    std::ifstream children("/proc/self/task/" + std::to_string(gettid()) + "/children");
+    std::vector<pid_t> pids;
+    for (pid_t pid = 0; children >> pid;)
+        pids.push_back(pid);
+    return pids;
+}
+
+// The one worker of the test; 0 (and a failure) when there is not exactly one.
+pid_t OnlyWorker() {
+    const std::vector<pid_t> pids = Workers();
+    EXPECT_EQ(pids.size(), 1u);
+    return pids.size() == 1 ? pids[0] : 0;
+}
+
+// Whether `pid` has ended and waits to be reaped.
+bool IsZombie(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t name_end = line.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] == 'Z';
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+constexpr std::chrono::milliseconds kShortStall{1000};
+
+// A worker that stops answering: the test's stall limit is short, the program's is
+// kStallLimit; the wait ends the same way.
+class StoppedWorkerTest : public WorkerProcessTest {
+  protected:
+    void SetUp() override {
+        WorkerProcessTest::SetUp();
+        SetStallLimit(kShortStall);
+    }
+    void TearDown() override {
+        SetStallLimit(std::chrono::milliseconds(0));
+        SetWaitHooks({});
+        WorkerProcessTest::TearDown();
+    }
+};
+
+// Stopped while waiting for its bank (the spare), or idle between two queries: the next
+// request ends with the stall's error within the limit and a little, never waits on, and
+// the stopped worker is ended and reaped.
+TEST_F(StoppedWorkerTest, AStoppedWorkerEndsTheWaitWithTheStallError) {
+    const std::string bank = WriteGoodBank("模拟考试");
+    {
+        SCOPED_TRACE("WhileOpening");
+        StartSpareWorker();
+        ASSERT_EQ(kill(OnlyWorker(), SIGSTOP), 0);
+        Connection connection;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(connection.Connect(bank, ""));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 10 * kShortStall);
+        EXPECT_EQ(connection.LastFailure().code, DbErrc::WorkerStalled);
+        EXPECT_EQ(connection.LastFailure().stage, DbStage::Open);
+        EXPECT_EQ(connection.LastError(),
+                  "无法打开数据库文件“" + bank +
+                      "”：读取题库已有 1 秒没有进展（文件所在的文件夹可能没有响应），已停止读取");
+        EXPECT_TRUE(Workers().empty());
+    }
+    {
+        SCOPED_TRACE("WhileReadingRows");
+        Connection connection;
+        ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+        ASSERT_EQ(kill(OnlyWorker(), SIGSTOP), 0);
+        RecordSet records;
+        std::vector<std::string> boxes;
+        records.SetErrorBox([&boxes](const std::string& text) { boxes.push_back(text); });
+        records.Bind(connection);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(records.Open("select * from shiti", 1));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 10 * kShortStall);
+        EXPECT_EQ(records.LastFailure().code, DbErrc::WorkerStalled);
+        EXPECT_EQ(records.LastFailure().stage, DbStage::Read);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "数据库文件“" + bank +
+                                "”：读取题库已有 1 秒没有进展（文件所在的文件夹可能没有响应），"
+                                "已停止读取");
+        EXPECT_TRUE(Workers().empty());
+        // The connection stays failed with the same words; a new Connect starts afresh.
+        EXPECT_FALSE(records.Open("select * from config", 1));
+        EXPECT_EQ(records.LastFailure().code, DbErrc::WorkerStalled);
+        ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+        EXPECT_TRUE(records.Open("select * from config", 1)) << records.LastError();
+    }
+}
+
+// A worker that is slow, not stalled: stopped again and again for most of the time (as a
+// folder that answers one read in many), but each time it runs it reads on and says so.
+// The query outlasts the stall limit many times and still comes back whole; meanwhile the
+// waiting thread is told how long it has waited, and once when the wait is over.
+TEST_F(StoppedWorkerTest, ASlowWorkerThatReadsOnIsWaitedFor) {
+    const std::string bank =
+        test::WriteTempBank({test::ConfigTable("km1", 45000.0, "模拟考试"),
+                             test::ShitiTable(test::GeneratedQuestions({40000, 30000, 30000}))});
+    // A limit with room for a busy machine, where a worker let run may wait for a core.
+    const std::chrono::milliseconds limit = 3 * kShortStall / 2;
+    SetStallLimit(limit);
+    Connection connection;
+    ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+    const pid_t worker = OnlyWorker();
+    std::chrono::milliseconds longest_wait{0};
+    int waits_over = 0;
+    SetWaitHooks(
+        {[&](std::chrono::milliseconds waited) { longest_wait = std::max(longest_wait, waited); },
+         [&] { ++waits_over; }});
+    std::atomic<bool> done = false;
+    std::thread slow([&] {
+        // Stopped for 60% of the stall limit, then running for a fifth of it (longer than
+        // the worker's report period, so that each run ends in a report).
+        while (!done) {
+            kill(worker, SIGSTOP);
+            std::this_thread::sleep_for(limit * 3 / 5);
+            kill(worker, SIGCONT);
+            std::this_thread::sleep_for(limit / 5);
+        }
+    });
+    RecordSet records;
+    records.Bind(connection);
+    const auto start = std::chrono::steady_clock::now();
+    const bool opened = records.Open("select * from shiti", 1);
+    const auto took = std::chrono::steady_clock::now() - start;
+    done = true;
+    slow.join();
+    kill(worker, SIGCONT);
+    ASSERT_TRUE(opened) << records.LastError();
+    EXPECT_EQ(records.RecordCount(), 100000);
+    ASSERT_GT(took, limit) << "the query was too quick to show anything";
+    EXPECT_GT(longest_wait, limit);
+    EXPECT_EQ(waits_over, 1);
+}
+
+// Killed from outside (the memory killer, an administrator): said so, never called damage
+// of the bank, and worded for the stage it was met at.
+TEST_F(WorkerProcessTest, AWorkerKilledFromOutsideIsNotADamagedBank) {
+    const std::string bank = WriteGoodBank("模拟考试");
+    Connection connection;
+    ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+    ASSERT_EQ(kill(OnlyWorker(), SIGKILL), 0);
+    RecordSet records;
+    std::vector<std::string> boxes;
+    records.SetErrorBox([&boxes](const std::string& text) { boxes.push_back(text); });
+    records.Bind(connection);
+    EXPECT_FALSE(records.Open("select * from shiti", 1));
+    EXPECT_EQ(records.LastFailure().code, DbErrc::WorkerKilled);
+    EXPECT_EQ(records.LastFailure().stage, DbStage::Read);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "数据库文件“" + bank +
+                            "”：读取题库的辅助程序被其他程序终止（可能是系统内存不足），请重试");
+    EXPECT_FALSE(Contains(boxes[0], "损坏"));
+    EXPECT_FALSE(Contains(boxes[0], "无法打开"));
+
+    // A spare killed a while before its bank came is replaced: the bank opens.
+    StartSpareWorker();
+    const pid_t spare = OnlyWorker();
+    ASSERT_EQ(kill(spare, SIGKILL), 0);
+    for (int i = 0; i < 500 && !IsZombie(spare); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+}
+
+// Only the worker's own CPU limit means that reading the file loops.
+TEST_F(WorkerProcessTest, ItsOwnCpuLimitStillMeansTheFileLoops) {
+    MX_NEEDS_REAL_BANKS();
+    Connection connection;
+    EXPECT_FALSE(connection.Connect(Corrupt("catalog-loop-jet4-b.mdb"), ""));
+    EXPECT_EQ(connection.LastFailure().code, DbErrc::ReadLoops) << connection.LastError();
+}
+
+// A worker killed while idle is reaped by ReapEndedWorkers (the window runs it on a timer),
+// not left a zombie until the next paper; the next request still says what happened.
+TEST_F(WorkerProcessTest, AWorkerKilledWhileIdleIsReapedWithoutAnotherRequest) {
+    const std::string bank = WriteGoodBank("模拟考试");
+    Connection connection;
+    ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+    StartSpareWorker();
+    const std::vector<pid_t> workers = Workers();
+    ASSERT_EQ(workers.size(), 2u);
+    for (const pid_t pid : workers)
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+    for (int i = 0; i < 500 && !(IsZombie(workers[0]) && IsZombie(workers[1])); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(IsZombie(workers[0]) && IsZombie(workers[1]));
+    ReapEndedWorkers();
+    EXPECT_FALSE(HasChildren());
+    RecordSet records;
+    records.SetErrorBox([](const std::string&) {});
+    records.Bind(connection);
+    EXPECT_FALSE(records.Open("select * from config", 1));
+    EXPECT_EQ(records.LastFailure().code, DbErrc::WorkerKilled);
+    // Both are gone for good: the next Connect starts a fresh worker.
+    EXPECT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+}
+
+// Nothing of the bank is read in this process: the worker opens and checks it, and what
+// the checks refuse comes back with its reason.
+TEST_F(WorkerProcessTest, TheWorkerOpensAndChecksTheBankItself) {
+    const std::string bank = WriteGoodBank("模拟考试");
+    // A relative name, given in another folder than the one the spare worker started in
+    // (the program changes to its own folder after starting it).
+    StartSpareWorker();
+    const fs::path here = fs::current_path();
+    fs::current_path(fs::path(bank).parent_path());
+    Connection connection;
+    const bool connected = connection.Connect("data.mdb", "");
+    fs::current_path(here);
+    ASSERT_TRUE(connected) << connection.LastError();
+    RecordSet records;
+    records.Bind(connection);
+    ASSERT_TRUE(records.Open("select * from config", 1)) << records.LastError();
+    std::string title;
+    records.ReadText("title", title);
+    EXPECT_EQ(title, "模拟考试");
+
+    const std::string folder = test::MakeTempDir();
+    EXPECT_FALSE(connection.Connect(folder, ""));
+    EXPECT_EQ(connection.LastFailure().code, DbErrc::IsFolder);
+    EXPECT_EQ(connection.LastError(),
+              "无法打开数据库文件“" + folder + "”：这是一个文件夹，不是文件");
 }
 
 }  // namespace
