@@ -8,6 +8,10 @@ set -euo pipefail
 run_packages=(
     cmake g++ make pkg-config
     qt6-base-dev
+    # the program's check that an X display answers before Qt starts
+    libxcb1-dev
+    # Qt's platform plugins: X11 (only recommended by Qt) and Wayland
+    qt6-qpa-plugins qt6-wayland
     libmdb3 mdbtools-dev
     fonts-noto-cjk
     libcsv-dev libcli11-dev
@@ -26,6 +30,8 @@ test_packages=(
     locales
     # sets the real program's wall clock under it, for the countdown across clock changes
     libfaketime
+    # a real Wayland compositor (headless) for the program, and X11 window properties
+    weston x11-utils
     # a session bus, the AT-SPI bus and Python's AT-SPI client: the screen-reader test
     dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
 )

@@ -20,6 +20,7 @@
 #include "export_command.h"
 #include "output_file.h"
 #include "paper_command.h"
+#include "terminal_charset.h"
 #include "tool_locale.h"
 
 namespace {
@@ -142,6 +143,7 @@ std::string ParseErrorText(const CLI::ParseError& error) {
 }
 
 int RunTool(int argc, char** argv) {
+    mx::tools::WriteInUserCharset();
     mx::tools::UseUserLanguage();
     CLI::App app{
         Translate("Builds, exports, checks and previews mockexam question banks "

@@ -1,15 +1,19 @@
 #include "window/program_main.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/date_time.h"
 #include "core/random_source.h"
 #include "db/worker_process.h"
 #include "engine/program.h"
 #include "toolkit/busy_wait.h"
+#include "toolkit/display_choice.h"
 #include "toolkit/toolkit.h"
 #include "window/form.h"
 #include "window/start_up.h"
@@ -48,34 +52,59 @@ void ShowWaitsForTheBank() {
     tk::RepeatEvery(kReapPeriod, [] { db::ReapEndedWorkers(); });
 }
 
-bool IsSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
+std::string Describe(const tk::DisplayTried& tried) {
+    const bool x11 = tried.system == tk::WindowSystem::X11;
+    const std::string variable = x11 ? "DISPLAY" : "WAYLAND_DISPLAY";
+    const std::string display =
+        std::string(x11 ? "the X display " : "the Wayland display ") + tried.name;
+    switch (tried.fault) {
+        case tk::DisplayFault::NotSet:
+            break;
+        case tk::DisplayFault::Unreachable:
+            return display + " (" + variable + ") does not answer";
+        case tk::DisplayFault::NoPlugin:
+            return display + " needs Qt's " + (x11 ? "X11" : "Wayland") +
+                   " plugin, from the package " + (x11 ? "qt6-qpa-plugins" : "qt6-wayland");
+    }
+    return variable + " is unset";
 }
 
 }  // namespace
 
-bool HasDisplay(int argc, char** argv) {
-    if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"))
-        return true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "-platform" || arg == "--platform" || arg.starts_with("-platform=") ||
-            arg.starts_with("--platform="))
-            return true;
+std::string NoWindowLine(int argc, char** argv) {
+    const tk::DisplayChoice choice = tk::ChooseDisplay(argc, argv);
+    if (choice.usable)
+        return "";
+    const bool nothing_set =
+        choice.named.empty() &&
+        std::all_of(choice.failed.begin(), choice.failed.end(), [](const tk::DisplayTried& tried) {
+            return tried.fault == tk::DisplayFault::NotSet;
+        });
+    if (nothing_set) {
+        return "mockexam: no display to show the exam window on (DISPLAY, WAYLAND_DISPLAY and "
+               "QT_QPA_PLATFORM are unset); start it in a desktop session, or on a virtual "
+               "screen with xvfb-run";
     }
-    return false;
+    std::string line = "mockexam: cannot show the exam window";
+    if (!choice.named.empty())
+        line += " on the platform " + choice.named;
+    line += ": ";
+    // A display that is unset is worth a word only when no other was named.
+    std::vector<tk::DisplayTried> named;
+    std::copy_if(
+        choice.failed.begin(), choice.failed.end(), std::back_inserter(named),
+        [](const tk::DisplayTried& tried) { return tried.fault != tk::DisplayFault::NotSet; });
+    const std::vector<tk::DisplayTried>& told = named.empty() ? choice.failed : named;
+    for (std::size_t i = 0; i < told.size(); ++i)
+        line += (i == 0 ? "" : ", and ") + Describe(told[i]);
+    return line;
 }
 
 int RunExamProgram(int argc, char** argv, const StartHooks& hooks) {
-    // Without a display the toolkit would abort with a core dump and a page of advice; one
-    // line says what is missing instead.
-    if (!HasDisplay(argc, argv)) {
-        std::fputs(
-            "mockexam: no display to show the exam window on (DISPLAY, WAYLAND_DISPLAY and "
-            "QT_QPA_PLATFORM are unset); start it in a desktop session, or on a virtual screen "
-            "with xvfb-run\n",
-            stderr);
+    // Where no window can be shown the toolkit would abort with a core dump and a page of
+    // advice; one line says what is missing instead.
+    if (const std::string line = NoWindowLine(argc, argv); !line.empty()) {
+        std::fprintf(stderr, "%s\n", line.c_str());
         return 1;
     }
     // The bank's reader is a process of its own: started now, it loads while the toolkit

@@ -3,6 +3,7 @@
 // the message loop until the window closes. The entry point calls it with no hooks; the
 // start-up benchmark calls it with hooks to learn where the start has got to.
 #include <functional>
+#include <string>
 
 namespace mx {
 
@@ -13,11 +14,13 @@ struct StartHooks {
     std::function<void()> question_first_paint;
 };
 
-// True when the environment or the command line names somewhere to show the window: an X
-// or Wayland display, or a Qt platform (such as offscreen).
-bool HasDisplay(int argc, char** argv);
+// The one line that says why the exam window cannot be shown (no display, one that does not
+// answer, Qt's plugin for it missing); empty when it can, on an X or Wayland display or on a
+// Qt platform the user names (such as offscreen).
+std::string NoWindowLine(int argc, char** argv);
 
-// Returns the process's exit status: 1, after one line on stderr, when there is no display.
+// Returns the process's exit status: 1, after NoWindowLine on stderr, when no window can be
+// shown.
 int RunExamProgram(int argc, char** argv, const StartHooks& hooks = {});
 
 }  // namespace mx

@@ -1,6 +1,7 @@
 #include "toolkit/text_layout.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
@@ -17,6 +18,21 @@ constexpr double kEmAboveBaseline = 0.88;
 
 int EmPixels(const QFont& font) {
     return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+}
+
+// A one-line caption whose ink passes the right edge (the countdown's "-35:-45" in its 56
+// pixels, from ten minutes past the deadline on) is drawn condensed just enough to fit
+// rather than cut off, down to this share of its width; what is wider still is cut off.
+constexpr int kLeastStretch = 70;
+
+QFont FittingFont(const QFont& font, const QString& text, int width) {
+    const double right = QFontMetricsF(font).tightBoundingRect(text).right();
+    if (right <= width)
+        return font;
+    QFont condensed = font;
+    condensed.setStretch(
+        std::max(kLeastStretch, static_cast<int>(std::floor(100.0 * width / right))));
+    return condensed;
 }
 
 int BaselineOffset(int em) {
@@ -50,11 +66,12 @@ QRect DrawCaption(QPainter& painter, const QRect& area, const QString& text,
                   const TextPlacement& placement) {
     if (text.isEmpty() || area.isEmpty())
         return {};
-    const QFont font = painter.font();
     // Explicit line ends break lines only where lines may break at all.
     QString shaped = text;
     shaped.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shaped.replace(QChar('\n'), placement.wrap ? QChar(QChar::LineSeparator) : QChar(' '));
+    const QFont font =
+        placement.wrap ? painter.font() : FittingFont(painter.font(), shaped, area.width());
     const int em = EmPixels(font);
 
     QTextLayout layout(shaped, font, painter.device());

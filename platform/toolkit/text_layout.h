@@ -19,7 +19,8 @@ struct TextPlacement {
 int LineStep(int em_pixels);
 
 // Draws `text` in the painter's font and pen inside `area`, cut off at its edges (never
-// elided). Returns the rectangle the lines take, clipped to `area`.
+// elided); a one-line caption wider than `area` is first condensed to fit, down to 70 % of
+// its width. Returns the rectangle the lines take, clipped to `area`.
 QRect DrawCaption(QPainter& painter, const QRect& area, const QString& text,
                   const TextPlacement& placement);
 

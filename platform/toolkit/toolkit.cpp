@@ -16,6 +16,7 @@
 #include "core/number_text.h"
 #include "core/text_rules.h"
 #include "toolkit/control_factory.h"
+#include "toolkit/display_choice.h"
 #include "toolkit/fonts.h"
 #include "toolkit/super_button.h"
 #include "toolkit/toolkit_impl.h"
@@ -32,6 +33,9 @@ namespace mx::tk {
 namespace {
 
 constexpr char kDefaultIcon[] = ":/mockexam/icon.png";
+// The desktop entry's name without ".desktop": the Wayland app id, by which docks and the
+// compositor find the entry's icon and name for the window.
+constexpr char kDesktopFileName[] = "io.github.mockexam.mockexam";
 constexpr QColor kButtonFace(0xF0, 0xF0, 0xF0);
 
 QString Qs(const std::string& text) {
@@ -65,8 +69,25 @@ class FirstPaintFilter : public QObject {
 Toolkit::Toolkit(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
     // Tests may already run an application object of their own.
     if (QApplication::instance() == nullptr) {
-        impl_->own_app = std::make_unique<QApplication>(argc, argv);
+        impl_->platform = ChooseDisplay(argc, argv).platform;
+        if (impl_->platform.empty()) {
+            impl_->own_app = std::make_unique<QApplication>(argc, argv);
+        } else {
+            // A platform that works, so that Qt does not try one that cannot and abort.
+            static char platform_option[] = "-platform";
+            impl_->qt_argv.assign(argv, argv + argc);
+            impl_->qt_argv.insert(impl_->qt_argv.begin() + (argc > 0 ? 1 : 0),
+                                  {platform_option, impl_->platform.data()});
+            impl_->qt_argc = static_cast<int>(impl_->qt_argv.size());
+            impl_->qt_argv.push_back(nullptr);
+            impl_->own_app = std::make_unique<QApplication>(impl_->qt_argc, impl_->qt_argv.data());
+        }
     }
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+    // The X11 class (WM_CLASS), which the desktop entry's StartupWMClass names, whatever
+    // name the executable was started by.
+    QCoreApplication::setApplicationName(QStringLiteral("mockexam"));
+    KeepFontsOwnGlyphForms();
     RegisterToolkitResources();
     // Only the program's window ends the program; a closing message box never does.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -43,6 +43,11 @@ struct WindowEntry {
 };
 
 struct Toolkit::Impl {
+    // The command line the application object was given, when the toolkit chose the
+    // platform: Qt keeps referring to it, so it lives as long as the application.
+    std::string platform;
+    int qt_argc = 0;
+    std::vector<char*> qt_argv;
     std::unique_ptr<QApplication> own_app;
     std::map<std::int32_t, std::unique_ptr<WindowEntry>> windows;
     // Handlers can nest (a tick while a click handler waits in a message box).

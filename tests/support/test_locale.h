@@ -11,9 +11,11 @@
 
 namespace mx::test {
 
-// Makes `name` (such as "de_DE.UTF-8") from the locale source `source` ("de_DE") once, and
-// returns the folder to give as LOCPATH; "" when localedef could not make it.
-inline std::string MakeTestLocale(const std::string& source, const std::string& name) {
+// Makes `name` (such as "de_DE.UTF-8") from the locale source `source` ("de_DE") and the
+// character set `charmap` once, and returns the folder to give as LOCPATH; "" when
+// localedef could not make it.
+inline std::string MakeTestLocale(const std::string& source, const std::string& name,
+                                  const std::string& charmap = "UTF-8") {
     namespace fs = std::filesystem;
     const fs::path root = fs::path(MOCKEXAM_BINARY_DIR) / "test-locales";
     const fs::path made = root / name;
@@ -23,8 +25,8 @@ inline std::string MakeTestLocale(const std::string& source, const std::string& 
         // Made beside and renamed into place, so that a test running at the same time never
         // finds half a locale; when another test was quicker the rename fails, harmlessly.
         const fs::path scratch = root / ("making-" + name + "." + std::to_string(::getpid()));
-        const std::string command =
-            "localedef -i " + source + " -f UTF-8 '" + scratch.string() + "' >/dev/null 2>&1";
+        const std::string command = "localedef -i " + source + " -f " + charmap + " '" +
+                                    scratch.string() + "' >/dev/null 2>&1";
         static_cast<void>(std::system(command.c_str()));
         if (fs::exists(scratch / "LC_MESSAGES", error))
             fs::rename(scratch, made, error);
