@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 namespace mx::tools {
 
@@ -29,21 +28,27 @@ bool OutputStream::Close(std::string& error) {
 }
 
 ReplacingFile::~ReplacingFile() {
-    if (file_ != nullptr) {
+    // The stream owns a duplicate of the replacement's descriptor; the replacement removes
+    // the temporary file.
+    if (file_ != nullptr)
         std::fclose(file_);
-        std::error_code ignored;
-        fs::remove(temporary_, ignored);
-    }
 }
 
 bool ReplacingFile::Open(const fs::path& target, std::string& error) {
     target_ = target;
-    temporary_ = target;
-    temporary_ += ".tmp" + std::to_string(getpid());
-    file_ = std::fopen(temporary_.c_str(), "wbx");
+    ReplaceFailure failure;
+    if (!replacement_.Open(target.string(), failure)) {
+        error = Fill(Translate("cannot write {file}: {system}"),
+                     {{"file", failure.file}, {"system", std::strerror(failure.system)}});
+        return false;
+    }
+    const int fd = dup(replacement_.Descriptor());
+    file_ = fd < 0 ? nullptr : fdopen(fd, "wb");
     if (file_ == nullptr) {
         error = Fill(Translate("cannot write {file}: {system}"),
-                     {{"file", temporary_.string()}, {"system", std::strerror(errno)}});
+                     {{"file", replacement_.Temporary()}, {"system", std::strerror(errno)}});
+        if (fd >= 0)
+            close(fd);
         return false;
     }
     stream_.emplace(file_, target.string());
@@ -52,27 +57,20 @@ bool ReplacingFile::Open(const fs::path& target, std::string& error) {
 
 bool ReplacingFile::Commit(std::string& error) {
     bool written = stream_->Close(error);
-    // The data must be on the disk before the name points at it.
-    if (written && fsync(fileno(file_)) != 0) {
-        error = Fill(Translate("cannot write to {file}: {system}"),
-                     {{"file", target_.string()}, {"system", std::strerror(errno)}});
-        written = false;
-    }
     if (std::fclose(file_) != 0 && written) {
         error = Fill(Translate("cannot write to {file}: {system}"),
                      {{"file", target_.string()}, {"system", std::strerror(errno)}});
         written = false;
     }
     file_ = nullptr;
-    std::error_code failure;
-    if (written) {
-        fs::rename(temporary_, target_, failure);
-        if (!failure)
-            return true;
-        error = Fill(Translate("cannot write {file}: {system}"),
-                     {{"file", target_.string()}, {"system", failure.message()}});
-    }
-    fs::remove(temporary_, failure);
+    if (!written)
+        return false;  // the replacement, dropped, removes the temporary file
+    ReplaceFailure failure;
+    if (replacement_.Commit(failure))
+        return true;
+    error = Fill(failure.renaming ? Translate("cannot write {file}: {system}")
+                                  : Translate("cannot write to {file}: {system}"),
+                 {{"file", target_.string()}, {"system", std::strerror(failure.system)}});
     return false;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_replacement.h"
+
 namespace mx::tools {
 
 class OutputStream {
@@ -26,7 +28,8 @@ class OutputStream {
 };
 
 // A file written beside its target under a temporary name and renamed over it only once
-// complete, so that a failure leaves the target as it was and no half file behind.
+// complete, so that a failure leaves the target as it was and no half file behind; a target
+// that is a link is followed (core/file_replacement.h).
 class ReplacingFile {
   public:
     ReplacingFile() = default;
@@ -41,7 +44,7 @@ class ReplacingFile {
 
   private:
     std::filesystem::path target_;
-    std::filesystem::path temporary_;
+    FileReplacement replacement_;
     std::FILE* file_ = nullptr;
     std::optional<OutputStream> stream_;
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/file_replacement.h"
 #include "core/read_at.h"
 #include "db/file_stamp.h"
 #include "db/worker_process.h"
@@ -122,7 +123,9 @@ int OpenChecked(const std::string& path, FileStamp& stamp, DbError& error) {
     int system = 0;
     Descriptor fd(OpenForReading(path, why, system));
     if (fd.Get() < 0) {
-        error = Refused(path, why, system);
+        // The file that cannot be read is named, not the link in front of it: the installed
+        // program's data.mdb is a link, and the permission to mend is the bank's own.
+        error = Refused(FollowLinks(path), why, system);
         return -1;
     }
     const std::optional<FileStamp> now = StampOf(fd.Get());
