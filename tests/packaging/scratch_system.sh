@@ -6,6 +6,8 @@
 
 # The packages whose files a maintainer script may use: Essential ones, and adduser.
 scratch_packages=(dash coreutils findutils grep sed diffutils libc-bin dpkg perl-base adduser passwd)
+# Single programs the tests run in it: setpriv runs a command as another user.
+scratch_programs=(usr/bin/setpriv)
 
 make_scratch_system() {
     local root=$1 list
@@ -21,14 +23,20 @@ make_scratch_system() {
         # Folders, and links to folders such as /lib, are made by unpacking their files.
         if [ ! -d "$file" ] && { [ -f "$file" ] || [ -L "$file" ]; }; then echo "${file#/}"; fi
     done >"$list"
+    printf '%s\n' "${scratch_programs[@]}" >>"$list"
     # The libraries the copied programs load.
-    sed -n 's|^\(usr/s\?bin/.*\)|/\1|p' "$list" | xargs -r ldd 2>/dev/null |
-        grep -o '/[^ ]*\.so[^ ]*' | sort -u | while IFS= read -r lib; do
-        echo "${lib#/}"
-        readlink -f "$lib" | sed 's|^/||'
+    # (ldd fails on scripts, which need no libraries.)
+    { sed -n 's|^\(usr/s\?bin/.*\)|/\1|p' "$list" | xargs -r ldd 2>/dev/null || true; } |
+        grep -o '/[^ :]*\.so[^ :]*' | sort -u | while IFS= read -r lib; do
+        if [ -e "$lib" ]; then
+            echo "${lib#/}"
+            readlink -f "$lib" | sed 's|^/||'
+        fi
     done >>"$list"
     tar -C / -cf - -T "$list" 2>/dev/null | tar -C "$root" --keep-directory-symlink -xf -
     ln -sf dash "$root/usr/bin/sh"
+    mkdir -p "$root/dev"
+    mknod -m 666 "$root/dev/null" c 1 3 2>/dev/null || touch "$root/dev/null"
     for file in passwd group shadow gshadow nsswitch.conf login.defs adduser.conf; do
         if [ -e "/etc/$file" ]; then cp -a "/etc/$file" "$root/etc/"; fi
     done

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, BuildOutputTest,
                          ::testing::Values(OutputCase{"NoBankYet", false, 0, 0644},
                                            OutputCase{"BankForTheGroup", true, 0664, 0664},
                                            OutputCase{"BankKeptPrivate", true, 0600, 0600}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A link that points into a folder that is not there: the folder is named, and the link is
 // left as it is.
@@ -86,7 +86,7 @@ TEST(BuildOutput, ALinkIntoNoFolderIsRefusedAndKept) {
     fs::create_symlink(temp.path() / "gone" / "data.mdb", link);
     ExpectRefusal({"build", temp / "src", "-o", link.string(), "-q"},
                   "mockexam-bank build: cannot write " + link.string() + ": the folder " +
-                      (temp.path() / "gone").string() + " does not exist");
+                      (temp.path() / "gone").string() + " does not exist\n");
     EXPECT_TRUE(fs::is_symlink(link));
 }
 
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Hints, PermissionHintTest,
                                            HintCase{"NotPermitted", EPERM, true, true},
                                            HintCase{"OtherGroupsFolder", EACCES, false, false},
                                            HintCase{"DiskFull", ENOSPC, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace mx::tools::test

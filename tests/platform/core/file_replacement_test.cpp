@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"ChainOfLinks", "a/data.mdb",
                  "a/data.mdb=/a/middle.mdb;a/middle.mdb=../b/data.mdb", "b/data.mdb"},
         LinkCase{"LinkToNoFileYet", "a/data.mdb", "a/data.mdb=/b/new.mdb", "b/new.mdb"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct ModeCase {
     const char* name;
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FileReplacementModeTest,
                                            ModeCase{"ReadableByAll", 0644, 0644},
                                            ModeCase{"WritableByTheGroup", 0664, 0664},
                                            ModeCase{"PrivateByChoice", 0600, 0600}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Root may give the new file the old one's owner and group: a bank that root rebuilds for
 // a teacher stays the teacher's.
