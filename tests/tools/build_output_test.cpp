@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "permission_hint.h"
 #include "tool_test_support.h"
@@ -88,6 +89,38 @@ TEST(BuildOutput, ALinkIntoNoFolderIsRefusedAndKept) {
                   "mockexam-bank build: cannot write " + link.string() + ": the folder " +
                       (temp.path() / "gone").string() + " does not exist\n");
     EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// The installed program reads its bank through a link: a bank it may not read is named
+// itself, since its permissions are the ones to mend, not the link's.
+TEST(BankPlaces, AnUnreadableBankIsNamedNotTheLinkInFrontOfIt) {
+    const TempDir temp;
+    WriteFile(temp.path() / "src" / "config.csv", ConfigCsv("km4"));
+    WriteFile(temp.path() / "src" / "shiti.csv", QuestionsCsv(20, 25, 5));
+    fs::create_directories(temp.path() / "bank");
+    const fs::path bank = temp.path() / "bank" / "data.mdb";
+    ASSERT_EQ(RunBankTool({"build", temp / "src", "-o", bank.string(), "-q"}).exit_code, 0);
+    const fs::path link = temp.path() / "data.mdb";
+    fs::create_symlink(bank, link);
+    ASSERT_EQ(chmod(temp.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(bank.c_str(), 0600), 0);
+    // Root reads any file: the tool then runs as the user nobody, to whom the bank is closed.
+    std::string command = std::string(MOCKEXAM_BANK_TOOL) + " check " + link.string() + " 2>&1";
+    if (geteuid() == 0) {
+        command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
+    } else {
+        ASSERT_EQ(chmod(bank.c_str(), 0), 0);
+    }
+    std::FILE* run = popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string said;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, run) != nullptr)
+        said += buffer;
+    pclose(run);
+    EXPECT_NE(said.find("cannot open " + bank.string() + ": no permission to read it"),
+              std::string::npos)
+        << said;
 }
 
 std::string GroupOf(const fs::path& path) {
