@@ -68,7 +68,7 @@ same_pictures() {  # same_pictures FOLDER STEP
 step install -i "$deb"
 same_bank "$this_sample/data.mdb" install
 same_pictures "$this_sample/picture" install
-gid=$(chroot "$sys" getent group mockexam | cut -d: -f3)
+gid=$(chroot "$sys" getent group mockexam | cut -d: -f3 || true)
 [ -n "$gid" ] || fail "install made no group mockexam"
 for folder in "$bank" "$bank/picture"; do
     [ "$(stat -c '%a %g' "$folder")" = "2775 $gid" ] ||
