@@ -9,8 +9,10 @@
 option(MOCKEXAM_DEBIAN_FLAGS "Build with Debian's hardening flags (dpkg-buildflags)" ON)
 
 # The build tree last: when it lies inside the source tree, the later, longer mapping wins.
+# The compiler's options are kept out of the debug information, which the build ID hashes:
+# a build with -Werror (CI) gives the same binaries as one without.
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
-                    -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+                    -ffile-prefix-map=${PROJECT_BINARY_DIR}=build -gno-record-gcc-switches)
 
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 if(MOCKEXAM_DEBIAN_FLAGS AND DPKG_BUILDFLAGS)
