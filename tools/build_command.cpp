@@ -8,7 +8,9 @@
 
 #include "bank_schema.h"
 #include "core/ascii_case.h"
+#include "core/file_replacement.h"
 #include "output_file.h"
+#include "permission_hint.h"
 #include "picture_files.h"
 #include "progress.h"
 #include "tool_locale.h"
@@ -225,7 +227,10 @@ int RunBuild(const BuildOptions& options) {
                            {{"file", options.output}, {"reason", why}}));
     };
     const auto write_failed_with = [&](const db::WriteError& why) {
-        return refuse(WriteErrorText(why, options.output));
+        const int status = refuse(WriteErrorText(why, options.output));
+        if (const std::string hint = PermissionHint(why.file, why.system); !hint.empty())
+            refuse(hint);
+        return status;
     };
 
     // The config table is one row: read whole. The questions are read, checked and
@@ -249,7 +254,8 @@ int RunBuild(const BuildOptions& options) {
     if (shiti_text.utf8.empty()) {
         return refuse(ErrorText({shiti_path, 0, EmptyFileText()}));
     }
-    if (const std::string refusal = OutputRefusal(options.output, options.force);
+    // A link is followed: the bank it points to is the one rebuilt (core/file_replacement.h).
+    if (const std::string refusal = OutputRefusal(FollowLinks(options.output), options.force);
         !refusal.empty()) {
         return cannot_write(refusal);
     }

@@ -1,16 +1,10 @@
 #include "db/jet4_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <set>
-#include <system_error>
 
 #include "core/ascii_case.h"
+#include "core/file_replacement.h"
 #include "db/jet4_pages.h"
 #include "db/jet4_table.h"
 
@@ -74,12 +68,6 @@ struct Built {
 // Pages held before finished ones are written out: a few hundred kilobytes.
 constexpr std::size_t kHeldPages = 64;
 
-std::string TempNameBeside(const std::filesystem::path& target) {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    return target.string() + ".tmp" + std::to_string(random() % 1000000000u);
-}
-
 }  // namespace
 
 struct Jet4Writer::State {
@@ -89,19 +77,10 @@ struct Jet4Writer::State {
     std::vector<std::unique_ptr<RowPacker>> data;  // one for each of `built`
     std::uint32_t pinned = 0;                      // pages before this one are rewritten by Finish
     std::string row;
-    std::string target;
-    std::string temp;
-    int fd = -1;
+    // The bank being written: a writer dropped before Finish leaves nothing behind.
+    FileReplacement out;
     bool failed = false;
     WriteError first_error;
-
-    ~State() {
-        if (fd >= 0) {
-            close(fd);
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-        }
-    }
 
     // Every later call fails with the first error.
     bool Fail(WriteError& error) {
@@ -182,7 +161,7 @@ struct Jet4Writer::State {
                 open.push_back(packer->current());
             int system = 0;
             if (!file.WriteOut(pinned, open, system))
-                return FailWriting(error, WriteErrc::CannotWrite, temp, system);
+                return FailWriting(error, WriteErrc::CannotWrite, out.Temporary(), system);
         }
         return true;
     }
@@ -216,12 +195,10 @@ Jet4Writer::~Jet4Writer() = default;
 bool Jet4Writer::Start(const std::string& path, const std::vector<WriteTable>& tables,
                        WriteError& error) {
     State& s = *state_;
-    s.target = path;
-    s.temp = TempNameBeside(std::filesystem::path(path));
-    s.fd = open(s.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (s.fd < 0)
-        return s.FailWriting(error, WriteErrc::CannotWrite, s.temp, errno);
-    s.file.SetOutput(s.fd);
+    ReplaceFailure failure;
+    if (!s.out.Open(path, failure))
+        return s.FailWriting(error, WriteErrc::CannotWrite, failure.file, failure.system);
+    s.file.SetOutput(s.out.Descriptor());
     return s.Begin(tables, error);
 }
 
@@ -231,30 +208,18 @@ bool Jet4Writer::AddRow(std::size_t table, const std::vector<WriteValue>& row, W
 
 bool Jet4Writer::Finish(WriteError& error) {
     State& s = *state_;
-    if (s.fd < 0)
+    if (s.out.Descriptor() < 0)
         return s.failed ? s.Fail(error) : s.Fail(error, WriteErrc::NotStarted);
     if (!s.End(error))
         return false;
     int system = 0;
     if (!s.file.WriteOut(0, {}, system))
-        return s.FailWriting(error, WriteErrc::CannotWrite, s.temp, system);
-    // The data must be on the disk before the name points at it.
-    const bool synced = fsync(s.fd) == 0;
-    const int sync_error = errno;
-    const bool closed = close(s.fd) == 0;
-    const int close_error = errno;
-    s.fd = -1;
-    std::error_code ignored;
-    if (!synced || !closed) {
-        std::filesystem::remove(s.temp, ignored);
-        return s.FailWriting(error, WriteErrc::CannotWrite, s.temp,
-                             !synced ? sync_error : close_error);
-    }
-    std::error_code renamed;
-    std::filesystem::rename(s.temp, s.target, renamed);
-    if (renamed) {
-        std::filesystem::remove(s.temp, ignored);
-        return s.FailWriting(error, WriteErrc::CannotReplace, s.target, renamed.value());
+        return s.FailWriting(error, WriteErrc::CannotWrite, s.out.Temporary(), system);
+    ReplaceFailure failure;
+    if (!s.out.Commit(failure)) {
+        return s.FailWriting(error,
+                             failure.renaming ? WriteErrc::CannotReplace : WriteErrc::CannotWrite,
+                             failure.file, failure.system);
     }
     return true;
 }

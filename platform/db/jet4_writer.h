@@ -36,7 +36,8 @@ struct WriteTable {
 // The whole file as bytes; `error` (if given) says why it failed (a value that does
 // not fit its column, a row too long for a page, ...). Empty result on failure.
 std::string Jet4FileBytes(const std::vector<WriteTable>& tables, WriteError* error = nullptr);
-// Writes to a temporary file beside `path` and renames it, so a failure leaves nothing.
+// Replaces the file `path` leads to as core/file_replacement.h does (a link is followed,
+// the file's mode, owner and group kept), so a failure leaves nothing.
 bool WriteJet4File(const std::string& path, const std::vector<WriteTable>& tables,
                    WriteError* error = nullptr);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/file_replacement.h"
 #include "db/file_stamp.h"
 #include "db/worker_process.h"
 #include "db/worker_wire.h"
@@ -148,8 +149,10 @@ std::shared_ptr<Database> Database::Open(const std::string& path, DbError& error
     if (in.MessageKind() != wire::Kind::Opened || !in.Ok())
         return lost(true);
     if (status == wire::OpenStatus::Refused) {
+        // The file that cannot be read is named, not the link in front of it: the installed
+        // program's data.mdb is a link, and the permission to mend is the bank's own.
         error = why;
-        error.file = path;
+        error.file = FollowLinks(path);
         error.stage = DbStage::Open;
         return nullptr;
     }

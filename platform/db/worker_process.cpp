@@ -36,8 +36,9 @@ std::string& ChosenWorker() {
     return path;
 }
 
+// Only an absolute path: a bare name would run whatever the current folder holds.
 bool Executable(const std::string& path) {
-    return !path.empty() && access(path.c_str(), X_OK) == 0;
+    return path.starts_with('/') && access(path.c_str(), X_OK) == 0;
 }
 
 // What one receive takes from the socket at most.
@@ -124,15 +125,10 @@ std::string WorkerPath() {
         return ChosenWorker();
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const std::string beside = (self.parent_path() / kWorkerName).string();
-        if (Executable(beside))
-            return beside;
-    }
-#ifdef MOCKEXAM_DBWORKER_BUILT
-    if (Executable(MOCKEXAM_DBWORKER_BUILT))
-        return MOCKEXAM_DBWORKER_BUILT;
-#endif
+    // Only there: a copy of the program without its worker must say so (HelperMissing,
+    // naming the place) rather than run a worker of another build or another version.
+    if (!error)
+        return (self.parent_path() / kWorkerName).string();
     return kWorkerName;
 }
 

@@ -118,7 +118,7 @@ class WorkerProcess {
 void ReapEndedWorkers();
 
 // The worker executable that Start runs: a path set with SetWorkerPath, else
-// mockexam-dbworker beside the running executable, else the one in the build tree.
+// mockexam-dbworker beside the running (resolved) executable.
 std::string WorkerPath();
 // For tests and the benchmarks: the worker to run ("" goes back to looking for it).
 void SetWorkerPath(const std::string& path);

@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
 # The packages, as a user gets them: cpack makes the .deb and the portable .tar.gz from the
-# built tree; Debian's validators check what the .deb installs (desktop-file-validate,
-# appstreamcli, lintian with no errors); the .deb unpacked into a scratch root has the
-# documented layout; its postinst puts the sample bank in place only where no bank is (run on
-# the scratch root); and the installed program, started through bin/mockexam, opens the bank
-# through its links on a private Xvfb screen. The portable archive is one folder.
+# built tree, into the folder `cpack -B` names; Debian's validators check what the .deb
+# installs (desktop-file-validate, appstreamcli, lintian with no error, no warning and no
+# hardening tag); no installed binary names the build or source folder; the .deb unpacked has
+# the documented layout; the real dpkg takes it through install, reinstall, upgrade, downgrade,
+# remove and purge on a scratch system (install_steps.sh); and the installed program, started
+# through bin/mockexam, opens the bank through its links on a private Xvfb screen. The
+# portable archive is one folder named with the version.
 #   package_test.sh BUILD_DIR SOURCE_DIR
 # Exit 77 (skipped) when a tool is missing: scripts/install-deps.sh test installs them all.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian Xvfb xdotool; do
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian Xvfb xdotool \
+    strings chroot setpriv; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIPPED: $tool is not installed (bash scripts/install-deps.sh test installs it)"
         exit 77
     fi
 done
+if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIPPED: installing into a scratch system with dpkg and chroot needs root"
+    exit 77
+fi
 source "$source_dir/tests/app/xvfb_session.sh"
 begin_session
 
@@ -26,24 +33,31 @@ fail() {
     exit 1
 }
 
-# --- Making the packages ---
+# --- Making the packages, where `cpack -B` says ---
 rm -rf "$build/packages"
-(cd "$build" && cpack -G DEB && cpack -G TGZ) >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack"; }
-debs=("$build"/packages/mockexam_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single .deb in $build/packages"
+(cd "$build" && cpack -G DEB -B "$work/packages" && cpack -G TGZ -B "$work/packages") \
+    >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack"; }
+[ ! -e "$build/packages" ] || fail "cpack -B $work/packages wrote into $build/packages"
+debs=("$work"/packages/mockexam_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single .deb in $work/packages"
 deb=${debs[0]}
-tgz=$(ls "$build"/packages/mockexam-*-portable.tar.gz 2>/dev/null | head -1)
-[ -n "$tgz" ] || fail "no portable .tar.gz in $build/packages"
+tgz=$(ls "$work"/packages/mockexam-*-portable.tar.gz 2>/dev/null | head -1)
+[ -n "$tgz" ] || fail "no portable .tar.gz in $work/packages"
 
 # --- The layout the .deb installs ---
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-dpkg-deb -e "$deb" "$work/control"
 app_id=io.github.mockexam.mockexam
-# The system's reasons (strerror) in the bank tool's Chinese lines come from libc's catalogues.
-dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -qx ' *libc-l10n' ||
-    fail "the package does not depend on libc-l10n"
+# What the package needs: a CJK font (any of four), the Wayland plugin, adduser for the group;
+# libc's catalogues only translate libc's own words, so they are recommended.
+depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//')
+for needed in "fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei | fonts-arphic-uming" \
+    qt6-wayland adduser; do
+    grep -qxF "$needed" <<<"$depends" || fail "the package does not depend on $needed"
+done
+if grep -q libc-l10n <<<"$depends"; then fail "the package depends on libc-l10n"; fi
+dpkg-deb -f "$deb" Recommends | tr ',' '\n' | grep -qx ' *libc-l10n' ||
+    fail "the package does not recommend libc-l10n"
 [ "$(readlink "$root/usr/bin/mockexam")" = ../lib/mockexam/mockexam ] ||
     fail "bin/mockexam is not a link to lib/mockexam/mockexam"
 file -L "$root/usr/lib/mockexam/mockexam" | grep -q ELF || fail "lib/mockexam/mockexam is no program"
@@ -76,6 +90,23 @@ if command -v groff >/dev/null; then
         [ ! -s "$work/man.err" ] || { cat "$work/man.err" >&2; fail "man page $page"; }
     done
 fi
+grep -qx 'StartupWMClass=mockexam' "$root/usr/share/applications/$app_id.desktop" ||
+    fail "the desktop entry does not name the window's class"
+# The man pages name only the places a bank really lives, never the links in front of them.
+for page in mockexam mockexam-bank; do
+    if zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q 'usr/lib/mockexam'; then
+        fail "man $page names /usr/lib/mockexam"
+    fi
+done
+
+# --- No installed binary names the folders it was built from ---
+find "$root" -type f | while IFS= read -r f; do
+    if [ "$(head -c 4 "$f" | tr -d '\0')" = $'\x7fELF' ] &&
+        strings -a "$f" | grep -F -e "$build" -e "$source_dir" >"$work/paths"; then
+        echo "${f#"$root"}: $(head -3 "$work/paths")"
+    fi
+done >"$work/named"
+[ ! -s "$work/named" ] || { cat "$work/named" >&2; fail "installed binaries name the build tree"; }
 
 # --- Debian's validators ---
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" ||
@@ -83,28 +114,22 @@ desktop-file-validate "$root/usr/share/applications/$app_id.desktop" ||
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/$app_id.metainfo.xml" \
     >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
 cat "$work/appstream.log"
-lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
+lintian --tag-display-limit 0 --display-info "$deb" >"$work/lintian.log" 2>&1 || true
 echo "--- lintian:"
 cat "$work/lintian.log"
-if grep -q '^E: ' "$work/lintian.log"; then fail "lintian reports errors"; fi
+if grep -q -e '^[EW]: ' -e ' hardening-' "$work/lintian.log"; then
+    fail "lintian reports errors, warnings or missing hardening"
+fi
 
-# --- postinst on the scratch root: its two places, which must be the package's own, moved there ---
-posted_sample=$(sed -n 's/^sample_dir=//p' "$work/control/postinst")
-[ -f "$root$posted_sample/data.mdb" ] || fail "the postinst looks for the sample in $posted_sample"
-[ "$(sed -n 's/^bank_dir=//p' "$work/control/postinst")" = /var/lib/mockexam ] ||
-    fail "the postinst puts the bank elsewhere than the links point"
-sed -e "s|^bank_dir=.*|bank_dir=$root/var/lib/mockexam|" \
-    -e "s|^sample_dir=.*|sample_dir=$root/usr/share/mockexam/sample|" \
-    "$work/control/postinst" >"$work/postinst"
-grep -q "^bank_dir=$root/" "$work/postinst" || fail "the postinst names no bank_dir"
-bank=$root/var/lib/mockexam
-sample=$root/usr/share/mockexam/sample
-sh "$work/postinst" configure || fail "postinst on a fresh install"
-cmp -s "$sample/data.mdb" "$bank/data.mdb" || fail "a fresh install has no sample bank"
-diff -r "$sample/picture" "$bank/picture" >/dev/null || fail "a fresh install has not the pictures"
+# --- Install, reinstall, upgrade, downgrade, remove and purge with the real dpkg ---
+bash "$source_dir/tests/packaging/install_steps.sh" "$deb" "$source_dir" "$work/steps" ||
+    fail "installing, upgrading, downgrading, removing or purging the package"
 
 # The program, started through bin/mockexam, opens the bank through its links: here the links
-# are made to point into the scratch root, as they point into / on an installed system.
+# are made to point into the unpacked tree, as they point into / on an installed system.
+bank=$root/var/lib/mockexam
+mkdir -p "$bank"
+cp -a "$root/usr/share/mockexam/sample/." "$bank/"
 ln -sfn "$bank/data.mdb" "$root/usr/lib/mockexam/data.mdb"
 ln -sfn "$bank/picture" "$root/usr/lib/mockexam/picture"
 title=$(sed -n '2p' "$source_dir/samples/bank/config.csv" | cut -d, -f3)
@@ -117,30 +142,27 @@ for i in $(seq 1 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; don
 if kill -0 "$app_pid" 2>/dev/null; then fail "the program did not end on Esc"; fi
 app_pid=
 
-# A teacher's bank and pictures survive an upgrade (postinst configure again).
-printf 'a teacher bank\n' >"$bank/data.mdb"
-printf 'a teacher picture\n' >"$bank/picture/own.png"
-first=$(cd "$sample/picture" && find . -type f | sort | sed -n 1p)
-printf 'a teacher replaced this\n' >"$bank/picture/$first"
-cp -a "$bank" "$work/kept"
-sh "$work/postinst" configure || fail "postinst on an upgrade"
-diff -r "$work/kept" "$bank" || fail "an upgrade changed the teacher's bank or pictures"
-
-# An unchanged sample from an older version follows the new one.
-printf 'an older sample\n' >"$bank/data.mdb"
-sha256sum <"$bank/data.mdb" | cut -d' ' -f1 >"$bank/.sample-bank.sha256"
-sh "$work/postinst" configure || fail "postinst over an older sample"
-cmp -s "$sample/data.mdb" "$bank/data.mdb" || fail "the unchanged older sample was kept"
-cmp -s "$work/kept/picture/$first" "$bank/picture/$first" || fail "a teacher's picture was replaced"
-
 # --- The portable folder ---
 tar -tzf "$tgz" >"$work/listing"
 cut -d/ -f1 "$work/listing" | sort -u >"$work/tops"
 [ "$(wc -l <"$work/tops")" -eq 1 ] || fail "the portable archive is not one folder"
 top=$(cat "$work/tops")
+# Named with the version, so that a newer archive unpacks beside the old folder.
+[[ $top == mockexam-*[0-9]-portable ]] || fail "the portable folder $top is not named with the version"
 for f in mockexam mockexam-bank mockexam-dbworker data.mdb picture/ BANK.txt LICENSE \
     locale/zh_CN/LC_MESSAGES/mockexam-bank.mo; do
     grep -qx "$top/$f" "$work/listing" || fail "the portable folder has no $f"
 done
+# The README names everything at the top of the portable folder; BANK.txt names packages that
+# exist.
+sed -n "s|^$top/\([^/][^/]*\)/\{0,1\}$|\1|p" "$work/listing" | sort -u | while IFS= read -r f; do
+    grep -q "\`$f/\{0,1\}\`" "$source_dir/README.md" ||
+        { echo "FAILED: the README does not list $f of the portable folder" >&2 && exit 1; }
+done || exit 1
+tar -xzf "$tgz" -C "$work" "$top/BANK.txt"
+for package in libqt6widgets6 libmdb3 libcsv3 fonts-noto-cjk qt6-wayland; do
+    grep -qw "$package" "$work/$top/BANK.txt" || fail "BANK.txt does not name $package"
+done
+if grep -qw 'qt6-base' "$work/$top/BANK.txt"; then fail "BANK.txt names qt6-base, no package"; fi
 
 echo "packages: $(basename "$deb"), $(basename "$tgz")"

@@ -27,8 +27,8 @@ inline std::string MakeTestLocale(const std::string& source, const std::string& 
         const fs::path scratch = root / ("making-" + name + "." + std::to_string(::getpid()));
         const std::string command = "localedef -i " + source + " -f " + charmap + " '" +
                                     scratch.string() + "' >/dev/null 2>&1";
-        static_cast<void>(std::system(command.c_str()));
-        if (fs::exists(scratch / "LC_MESSAGES", error))
+        // localedef exits 1 on mere warnings: what it made says whether it worked.
+        if (std::system(command.c_str()) != -1 && fs::exists(scratch / "LC_MESSAGES", error))
             fs::rename(scratch, made, error);
         fs::remove_all(scratch, error);
     }
