@@ -48,11 +48,12 @@ tgz=$(ls "$work"/packages/mockexam-*-portable.tar.gz 2>/dev/null | head -1)
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 app_id=io.github.mockexam.mockexam
-# What the package needs: a CJK font (any of four), the Wayland plugin, adduser for the group;
+# What the package needs: a CJK font (any of four), the Wayland and X11 plugins, adduser for
+# the group;
 # libc's catalogues only translate libc's own words, so they are recommended.
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//')
 for needed in "fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei | fonts-arphic-uming" \
-    qt6-wayland adduser; do
+    qt6-wayland qt6-qpa-plugins adduser; do
     grep -qxF "$needed" <<<"$depends" || fail "the package does not depend on $needed"
 done
 if grep -q libc-l10n <<<"$depends"; then fail "the package depends on libc-l10n"; fi
