@@ -49,7 +49,7 @@ printf 'ksmode,explaindate,title\nkm1,2020-01-01,%s\n' "$title" >"$work/csv/conf
     for i in $(seq 41 100); do echo "$i,1,单选题：本题答案为A。,甲,乙,丙,丁,,1,0"; done
 } >"$work/csv/shiti.csv"
 "$bank_tool" build "$work/csv" -o "$work/app/data.mdb" --quiet || fail "mockexam-bank build"
-cp "$mockexam" "$work/app/mockexam"
+copy_program "$work/app"
 
 readonly blue=0000FF
 # Question 1's sheet button is white on blue while it is the current question; the first

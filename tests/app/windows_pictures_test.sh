@@ -39,7 +39,7 @@ printf 'ksmode,explaindate,title\nkm1,2020-01-01,%s\n' "$title" >"$work/csv/conf
     done
 } >"$work/csv/shiti.csv"
 "$bank_tool" build "$work/csv" -o "$work/app/data.mdb" --quiet || fail "mockexam-bank build"
-cp "$mockexam" "$work/app/mockexam"
+copy_program "$work/app"
 
 # 红灯 is BA EC B5 C6 in GBK, 交通 BD BB CD A8, 标志 B1 EA D6 BE.
 pictures="$work/app/Picture"

@@ -64,10 +64,14 @@ write_km1_bank() {
         for i in $(seq 41 100); do printf "%d,1,$sc_text,甲,乙,丙,丁,,1,0\n" "$i" "$i"; done
     } >"$work/csv/shiti.csv"
     "$bank_tool" build "$work/csv" -o "$work/app/data.mdb" --quiet || fail "mockexam-bank build"
-    # A copy, not a link: the program finds its bank, and its worker, beside its resolved
-    # executable.
-    cp "$mockexam" "$work/app/mockexam"
-    cp "$(dirname "$mockexam")/mockexam-dbworker" "$work/app/"
+    copy_program "$work/app"
+}
+
+# copy_program DIR: a copy of the program, with its worker, in DIR. A copy, not a link: the
+# program finds its bank, and its worker, beside its resolved executable.
+copy_program() {
+    cp "$mockexam" "$1/mockexam"
+    cp "$(dirname "$mockexam")/mockexam-dbworker" "$1/"
 }
 
 end_session() {
