@@ -64,14 +64,5 @@ click "$win" 50 115
 expect 04-new-paper-answered --has $(sheet_rect 1) $purple --has $(sheet_rect 2) $blue
 only_the_exam_window
 
-press "$win" Escape
-for i in $(seq 1 50); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 5 s after Esc"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "the program exited with status $status"
+close_with_escape "$win"
 echo "PASSED: screenshots in $artifacts"

@@ -81,14 +81,5 @@ expect 08-review \
     --has $(( win_x + 23 )) $(( win_y + 255 )) 105 24 $blue
 
 # Esc closes the window and the program ends normally.
-press "$win" Escape
-for i in $(seq 1 50); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 5 s after Esc"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "the program exited with status $status"
+close_with_escape "$win"
 echo "PASSED: screenshots in $artifacts"

@@ -62,14 +62,5 @@ expect 01-true-false-picture --has $picture_rect $magenta
 click "$win" $(sheet_point 41)
 expect 02-single-choice-picture --has $(sheet_rect 41) 0000FF --has $picture_rect $magenta
 
-press "$win" Escape
-for i in $(seq 1 50); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 5 s after Esc"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "the program exited with status $status"
+close_with_escape "$win"
 echo "PASSED: screenshots in $artifacts"

@@ -67,6 +67,20 @@ write_km1_bank() {
     copy_program "$work/app"
 }
 
+# close_with_escape WINDOW: Esc closes the window and the program ends normally, within 5 s.
+close_with_escape() {
+    local i status=0
+    press "$1" Escape
+    for i in $(seq 1 50); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 5 s after Esc"
+    wait "$app_pid" || status=$?
+    app_pid=
+    [ "$status" -eq 0 ] || fail "the program exited with status $status"
+}
+
 # copy_program DIR: a copy of the program, with its worker, in DIR. A copy, not a link: the
 # program finds its bank, and its worker, beside its resolved executable.
 copy_program() {
