@@ -21,20 +21,13 @@
 
 #include "core/picture_path.h"
 #include "core/text_rules.h"
+#include "resident_memory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    return -1;
-}
+using mx::bench::ResidentKb;
 
 std::string Index(int i) {
     return std::to_string(i);

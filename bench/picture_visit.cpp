@@ -24,6 +24,7 @@
 #include <system_error>
 
 #include "core/picture_path.h"
+#include "resident_memory.h"
 #include "toolkit/toolkit.h"
 #include "window/form.h"
 
@@ -66,15 +67,7 @@ void WritePicture(const fs::path& path, std::uint64_t size, bool bmp) {
     }
 }
 
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    return -1;
-}
+using mx::bench::ResidentKb;
 
 double Mb(long kb) {
     return static_cast<double>(kb) / 1024.0;
