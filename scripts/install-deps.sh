@@ -8,6 +8,8 @@ set -euo pipefail
 run_packages=(
     cmake g++ make pkg-config
     qt6-base-dev
+    # the bank editor's translations (lupdate, lrelease and their CMake functions)
+    qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
     # the program's check that an X display answers before Qt starts
     libxcb1-dev
     # Qt's platform plugins: X11 (only recommended by Qt) and Wayland
@@ -34,6 +36,8 @@ test_packages=(
     weston x11-utils
     # a session bus, the AT-SPI bus and Python's AT-SPI client: the screen-reader test
     dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
+    # the printed papers' text, fonts, pictures and pixels
+    poppler-utils
 )
 
 case "${1:-run}" in
