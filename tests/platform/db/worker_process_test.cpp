@@ -250,36 +250,58 @@ TEST_F(StoppedWorkerTest, AStoppedWorkerEndsTheWaitWithTheStallError) {
 
 // A worker that is slow, not stalled: stopped again and again for most of the time (as a
 // folder that answers one read in many), but each time it runs it reads on and says so.
-// The query outlasts the stall limit many times and still comes back whole; meanwhile the
-// waiting thread is told how long it has waited, and once when the wait is over.
+// The query outlasts the stall limit and still comes back whole; meanwhile the waiting
+// thread is told how long it has waited, and once when the wait is over.
 TEST_F(StoppedWorkerTest, ASlowWorkerThatReadsOnIsWaitedFor) {
-    const std::string bank =
-        test::WriteTempBank({test::ConfigTable("km1", 45000.0, "模拟考试"),
-                             test::ShitiTable(test::GeneratedQuestions({40000, 30000, 30000}))});
     // A limit with room for a busy machine, where a worker let run may wait for a core.
     const std::chrono::milliseconds limit = 3 * kShortStall / 2;
     SetStallLimit(limit);
+    // Each run of the worker below outlasts its report period, so that each run ends in a
+    // report; the query must need more than one run, and a stop between them, to outlast the
+    // limit. So the bank is made big enough for this machine: the query, let run, takes at
+    // least two runs' time (a fast machine gets more rows).
+    const std::chrono::milliseconds run = limit / 5;
+    int rows = 100000;
+    std::string bank;
     Connection connection;
-    ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+    RecordSet records;
+    std::chrono::milliseconds unhindered{0};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        bank = test::WriteTempBank({test::ConfigTable("km1", 45000.0, "模拟考试"),
+                                    test::ShitiTable(test::GeneratedQuestions(
+                                        {rows * 4 / 10, rows * 3 / 10, rows * 3 / 10}))});
+        ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+        records.Bind(connection);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(records.Open("select * from shiti", 1)) << records.LastError();
+        unhindered = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        if (unhindered > 2 * run || attempt == 2)
+            break;
+        const auto wanted = 5 * run / 2;
+        rows *= static_cast<int>(std::min<std::int64_t>(
+            8, wanted / std::max(unhindered, std::chrono::milliseconds(1)) + 1));
+    }
     const pid_t worker = OnlyWorker();
     std::chrono::milliseconds longest_wait{0};
     int waits_over = 0;
     SetWaitHooks(
         {[&](std::chrono::milliseconds waited) { longest_wait = std::max(longest_wait, waited); },
          [&] { ++waits_over; }});
+    std::atomic<bool> stopped_once = false;
     std::atomic<bool> done = false;
     std::thread slow([&] {
-        // Stopped for 60% of the stall limit, then running for a fifth of it (longer than
-        // the worker's report period, so that each run ends in a report).
+        // Stopped for 60% of the stall limit, then let run; stopped first, before the query.
         while (!done) {
             kill(worker, SIGSTOP);
+            stopped_once = true;
             std::this_thread::sleep_for(limit * 3 / 5);
             kill(worker, SIGCONT);
-            std::this_thread::sleep_for(limit / 5);
+            std::this_thread::sleep_for(run);
         }
     });
-    RecordSet records;
-    records.Bind(connection);
+    while (!stopped_once)
+        std::this_thread::yield();
     const auto start = std::chrono::steady_clock::now();
     const bool opened = records.Open("select * from shiti", 1);
     const auto took = std::chrono::steady_clock::now() - start;
@@ -287,8 +309,9 @@ TEST_F(StoppedWorkerTest, ASlowWorkerThatReadsOnIsWaitedFor) {
     slow.join();
     kill(worker, SIGCONT);
     ASSERT_TRUE(opened) << records.LastError();
-    EXPECT_EQ(records.RecordCount(), 100000);
-    ASSERT_GT(took, limit) << "the query was too quick to show anything";
+    EXPECT_EQ(records.RecordCount(), rows);
+    ASSERT_GT(took, limit) << "the query was too quick to show anything (let run it took "
+                           << unhindered.count() << " ms)";
     EXPECT_GT(longest_wait, limit);
     EXPECT_EQ(waits_over, 1);
 }
