@@ -335,8 +335,11 @@ void BankDocument::ResetToNew(const std::string& ksmode) {
 
 void BankDocument::Reset(db::BankTables tables, DocumentOrigin origin) {
     emit QuestionsAboutToBeReset();
-    // The commands go first: they refer to rows of the tables being replaced.
+    // The commands go first: they refer to rows of the tables being replaced. Clearing an
+    // empty stack leaves it as it was, which after ResetUnsaved is "modified".
     undo_.clear();
+    if (!undo_.isClean())
+        undo_.setClean();
     tables_ = std::move(tables);
     origin_ = std::move(origin);
     FindColumns();
