@@ -24,14 +24,14 @@ using tools::test::WriteFile;
 // Every table the writer takes, with NULL and "" side by side and a table of other types.
 db::BankTables MixedBank() {
     db::BankTables bank;
-    bank.tables.push_back(db::WriteTable{"notes",
-                                         {{"n", db::WriteType::Double},
-                                          {"when", db::WriteType::DateTime},
-                                          {"small", db::WriteType::Byte},
-                                          {"what", db::WriteType::Text, 20}},
-                                         {{1.5, 44000.25, std::int64_t{7}, std::string("kept")},
-                                          {std::monostate{}, std::monostate{}, std::monostate{},
-                                           std::monostate{}}}});
+    bank.tables.push_back(
+        db::WriteTable{"notes",
+                       {{"n", db::WriteType::Double},
+                        {"when", db::WriteType::DateTime},
+                        {"small", db::WriteType::Byte},
+                        {"what", db::WriteType::Text, 20}},
+                       {{1.5, 44000.25, std::int64_t{7}, std::string("kept")},
+                        {std::monostate{}, std::monostate{}, std::monostate{}, std::monostate{}}}});
     db::BankTables small = SmallBank();
     small.tables[1].rows[0][4] = std::monostate{};  // item2 NULL beside item3 ""
     small.tables[1].rows[1][2] = std::string("换行\r\n和，逗号\"引号\"");
@@ -280,9 +280,9 @@ TEST(CsvFolder, ImportGivesWhatBuildWrites) {
             WriteFile(dir.path() / "extra/config.csv",
                       "ksmode,explaindate,title,explainbase\nkm4,2021-05-06 07:08:09,考试,"
                       "https://tiku.example.org\n");
-            WriteFile(dir.path() / "extra/shiti.csv",
-                      std::string(tools::test::kShitiHeader) + "3,0,,正确,错误,,,a.jpg,1,0\n" +
-                          "1,1,\"多行\n题目\",甲,乙,丙,丁,,2,\n");
+            WriteFile(dir.path() / "extra/shiti.csv", std::string(tools::test::kShitiHeader) +
+                                                          "3,0,,正确,错误,,,a.jpg,1,0\n" +
+                                                          "1,1,\"多行\n题目\",甲,乙,丙,丁,,2,\n");
         }
         db::BankTables imported;
         IoFailure failure;

@@ -35,10 +35,11 @@ db::BankTables WithoutColumn(db::BankTables bank, const char* table_name, const 
 
 db::BankTables WithExtraTable() {
     db::BankTables bank = SmallBank();
-    bank.tables.insert(bank.tables.begin(),
-                       db::WriteTable{"notes",
-                                      {{"n", db::WriteType::Double}, {"what", db::WriteType::Memo}},
-                                      {{1.5, std::string("kept")}, {std::monostate{}, std::string()}}});
+    bank.tables.insert(
+        bank.tables.begin(),
+        db::WriteTable{"notes",
+                       {{"n", db::WriteType::Double}, {"what", db::WriteType::Memo}},
+                       {{1.5, std::string("kept")}, {std::monostate{}, std::string()}}});
     return bank;
 }
 
@@ -184,11 +185,10 @@ TEST_P(NextFreeId, IsOneMoreThanTheLargestAndPositive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ids, NextFreeId,
-    ::testing::Values(IdCase{"NoQuestions", {}, 1},
-                      IdCase{"Gaps", {std::int64_t{5}, std::int64_t{3}}, 6},
-                      IdCase{"NullAndText", {std::monostate{}, std::string("x"), std::int64_t{2}}, 3},
-                      IdCase{"OnlyNegative", {std::int64_t{-4}}, 1},
-                      IdCase{"WholeDouble", {7.0, 2.5}, 8}),
+    ::testing::Values(
+        IdCase{"NoQuestions", {}, 1}, IdCase{"Gaps", {std::int64_t{5}, std::int64_t{3}}, 6},
+        IdCase{"NullAndText", {std::monostate{}, std::string("x"), std::int64_t{2}}, 3},
+        IdCase{"OnlyNegative", {std::int64_t{-4}}, 1}, IdCase{"WholeDouble", {7.0, 2.5}, 8}),
     [](const ::testing::TestParamInfo<IdCase>& row) { return row.param.name; });
 
 TEST(Document, AddedAndDuplicatedIdsStayUniqueAndPositive) {
@@ -302,30 +302,28 @@ class MirrorList {
     explicit MirrorList(BankDocument& document) : document_(document) {
         Refill();
         QObject::connect(&document, &BankDocument::QuestionsReset, [this] { Refill(); });
-        QObject::connect(&document, &BankDocument::QuestionsAboutToBeRemoved,
-                         [this](int first, int last) {
-                             EXPECT_TRUE(first >= 0 && first <= last &&
-                                         last < static_cast<int>(ids_.size()));
-                             pending_ = {first, last};
-                         });
+        QObject::connect(
+            &document, &BankDocument::QuestionsAboutToBeRemoved, [this](int first, int last) {
+                EXPECT_TRUE(first >= 0 && first <= last && last < static_cast<int>(ids_.size()));
+                pending_ = {first, last};
+            });
         QObject::connect(&document, &BankDocument::QuestionsRemoved, [this](int first, int last) {
             EXPECT_EQ(pending_, std::make_pair(first, last));
             ids_.erase(ids_.begin() + first, ids_.begin() + last + 1);
         });
-        QObject::connect(&document, &BankDocument::QuestionsAboutToBeInserted,
-                         [this](int first, int last) {
-                             EXPECT_TRUE(first >= 0 && first <= static_cast<int>(ids_.size()) &&
-                                         first <= last);
-                             pending_ = {first, last};
-                         });
+        QObject::connect(
+            &document, &BankDocument::QuestionsAboutToBeInserted, [this](int first, int last) {
+                EXPECT_TRUE(first >= 0 && first <= static_cast<int>(ids_.size()) && first <= last);
+                pending_ = {first, last};
+            });
         QObject::connect(&document, &BankDocument::QuestionsInserted, [this](int first, int last) {
             EXPECT_EQ(pending_, std::make_pair(first, last));
             for (int row = first; row <= last; ++row)
                 ids_.insert(ids_.begin() + row, document_.QuestionId(row));
         });
-        QObject::connect(&document, &BankDocument::QuestionChanged,
-                         [this](int row) { ids_.at(static_cast<std::size_t>(row)) =
-                                               document_.QuestionId(row); });
+        QObject::connect(&document, &BankDocument::QuestionChanged, [this](int row) {
+            ids_.at(static_cast<std::size_t>(row)) = document_.QuestionId(row);
+        });
     }
     std::vector<std::int32_t> Ids() const { return ids_; }
     std::vector<std::int32_t> DocumentIds() const {
