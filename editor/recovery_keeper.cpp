@@ -1,0 +1,105 @@
+#include "recovery_keeper.h"
+
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+
+#include <memory>
+
+namespace mx::editor {
+
+RecoveryKeeper::RecoveryKeeper(BankDocument& document, QObject* parent)
+    : QObject(parent), document_(document) {
+    delay_.setSingleShot(true);
+    delay_.setInterval(kDelayMs);
+    connect(&delay_, &QTimer::timeout, this, &RecoveryKeeper::WriteNow);
+    connect(&document_.UndoStack(), &QUndoStack::indexChanged, this, &RecoveryKeeper::Schedule);
+}
+
+RecoveryKeeper::~RecoveryKeeper() {
+    WaitForWrite();
+}
+
+void RecoveryKeeper::Schedule() {
+    if (!document_.IsModified())
+        return;
+    pending_ = true;
+    delay_.start();
+}
+
+void RecoveryKeeper::WriteNow() {
+    if (!pending_)
+        return;
+    if (writing_) {  // one write at a time; the newest edits follow when it ends
+        delay_.start();
+        return;
+    }
+    pending_ = false;
+    // The write reads a copy, so that the teacher goes on editing meanwhile.
+    auto tables = std::make_shared<db::BankTables>(document_.Tables());
+    auto origin = std::make_shared<DocumentOrigin>(document_.Origin());
+    auto result = std::make_shared<std::optional<RecoveryEntry>>();
+    writing_ =
+        QThread::create([tables, origin, result] { *result = WriteRecovery(*tables, *origin); });
+    connect(writing_, &QThread::finished, this, [this, result] {
+        if (*result)
+            written_ = *result;
+        writing_->deleteLater();
+        writing_ = nullptr;
+    });
+    writing_->start();
+}
+
+void RecoveryKeeper::WaitForWrite() {
+    if (writing_) {
+        writing_->wait();
+        delete writing_;
+        writing_ = nullptr;
+    }
+}
+
+void RecoveryKeeper::Forget() {
+    delay_.stop();
+    pending_ = false;
+    WaitForWrite();
+    if (written_)
+        DiscardRecovery(*written_);
+    written_.reset();
+}
+
+bool RecoveryKeeper::OfferRecovered(QWidget* parent) {
+    for (const RecoveryEntry& entry : FindRecoveries()) {
+        const QString bank = entry.origin_path.isEmpty() ? tr("a new bank") : entry.origin_path;
+        QMessageBox box(QMessageBox::Question, tr("Recover unsaved edits"),
+                        tr("The editor ended without saving the edits of %1 (last written %2). "
+                           "Recover them?")
+                            .arg(bank, QLocale().toString(entry.written, QLocale::ShortFormat)),
+                        QMessageBox::NoButton, parent);
+        QPushButton* recover = box.addButton(tr("&Recover"), QMessageBox::AcceptRole);
+        QPushButton* discard = box.addButton(tr("&Discard"), QMessageBox::DestructiveRole);
+        box.addButton(tr("&Later"), QMessageBox::RejectRole);
+        box.setDefaultButton(recover);
+        box.exec();
+        if (box.clickedButton() == discard) {
+            DiscardRecovery(entry);
+            continue;
+        }
+        if (box.clickedButton() != recover)
+            continue;
+        db::BankTables tables;
+        DocumentOrigin origin;
+        QString error;
+        if (!LoadRecovery(entry, tables, origin, error)) {
+            QMessageBox::warning(parent, tr("Recover unsaved edits"), error);
+            continue;
+        }
+        Forget();
+        document_.Reset(std::move(tables), std::move(origin));
+        written_ = entry;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace mx::editor
