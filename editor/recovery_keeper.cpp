@@ -39,12 +39,14 @@ void RecoveryKeeper::WriteNow() {
     // The write reads a copy, so that the teacher goes on editing meanwhile.
     auto tables = std::make_shared<db::BankTables>(document_.Tables());
     auto origin = std::make_shared<DocumentOrigin>(document_.Origin());
-    auto result = std::make_shared<std::optional<RecoveryEntry>>();
-    writing_ =
-        QThread::create([tables, origin, result] { *result = WriteRecovery(*tables, *origin); });
+    auto result = std::make_shared<bool>(false);
+    writing_ = QThread::create([tables, origin, result] {
+        IoFailure failure;
+        *result = WriteRecovery(*tables, *origin, failure);
+    });
     connect(writing_, &QThread::finished, this, [this, result] {
         if (*result)
-            written_ = *result;
+            written_ = true;
         writing_->deleteLater();
         writing_ = nullptr;
     });
@@ -64,13 +66,15 @@ void RecoveryKeeper::Forget() {
     pending_ = false;
     WaitForWrite();
     if (written_)
-        DiscardRecovery(*written_);
-    written_.reset();
+        RemoveOwnRecovery();
+    written_ = false;
 }
 
 bool RecoveryKeeper::OfferRecovered(QWidget* parent) {
     for (const RecoveryEntry& entry : FindRecoveries()) {
-        const QString bank = entry.origin_path.isEmpty() ? tr("a new bank") : entry.origin_path;
+        const QString bank = entry.original_path.empty()
+                                 ? tr("a new bank")
+                                 : QString::fromStdString(entry.original_path);
         QMessageBox box(QMessageBox::Question, tr("Recover unsaved edits"),
                         tr("The editor ended without saving the edits of %1 (last written %2). "
                            "Recover them?")
@@ -87,16 +91,17 @@ bool RecoveryKeeper::OfferRecovered(QWidget* parent) {
         }
         if (box.clickedButton() != recover)
             continue;
-        db::BankTables tables;
-        DocumentOrigin origin;
-        QString error;
-        if (!LoadRecovery(entry, tables, origin, error)) {
-            QMessageBox::warning(parent, tr("Recover unsaved edits"), error);
+        Forget();
+        ReadResult result;
+        IoFailure failure;
+        if (!LoadRecovery(entry, result, failure)) {
+            QMessageBox::warning(parent, tr("Recover unsaved edits"), failure.message);
             continue;
         }
-        Forget();
-        document_.Reset(std::move(tables), std::move(origin));
-        written_ = entry;
+        // The recovery is now this process's own: it stays until the bank is saved or its
+        // edits are thrown away.
+        document_.ResetUnsaved(std::move(result.tables), {entry.original_path, result.stamp});
+        written_ = true;
         return true;
     }
     return false;

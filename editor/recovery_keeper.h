@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "recovery_interface.h"
+#include "recovery_store.h"
 
 class QThread;
 class QWidget;
@@ -40,7 +40,7 @@ class RecoveryKeeper : public QObject {
     QTimer delay_;
     QThread* writing_ = nullptr;
     bool pending_ = false;
-    std::optional<RecoveryEntry> written_;
+    bool written_ = false;  // this process's recovery file exists
 };
 
 }  // namespace mx::editor
