@@ -49,22 +49,21 @@ QString AnswerText(std::int64_t type, std::int64_t answer) {
 
 QuestionListModel::QuestionListModel(BankDocument& document, QObject* parent)
     : QAbstractTableModel(parent), document_(document) {
-    connect(&document_, &BankDocument::QuestionsReset, this, [this] {
+    // Each change is announced before it is made and told when it is done, as the view and
+    // the sorting proxy need.
+    connect(&document_, &BankDocument::QuestionsAboutToBeReset, this, [this] {
         beginResetModel();
         findings_.clear();
-        endResetModel();
     });
+    connect(&document_, &BankDocument::QuestionsReset, this, [this] { endResetModel(); });
     connect(&document_, &BankDocument::QuestionChanged, this,
             [this](int row) { emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); });
-    // The document tells after the rows changed; the view asks nothing in between.
-    connect(&document_, &BankDocument::QuestionsInserted, this, [this](int first, int last) {
-        beginInsertRows({}, first, last);
-        endInsertRows();
-    });
-    connect(&document_, &BankDocument::QuestionsRemoved, this, [this](int first, int last) {
-        beginRemoveRows({}, first, last);
-        endRemoveRows();
-    });
+    connect(&document_, &BankDocument::QuestionsAboutToBeInserted, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(&document_, &BankDocument::QuestionsInserted, this, [this] { endInsertRows(); });
+    connect(&document_, &BankDocument::QuestionsAboutToBeRemoved, this,
+            [this](int first, int last) { beginRemoveRows({}, first, last); });
+    connect(&document_, &BankDocument::QuestionsRemoved, this, [this] { endRemoveRows(); });
 }
 
 int QuestionListModel::rowCount(const QModelIndex& parent) const {
