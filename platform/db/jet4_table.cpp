@@ -1,5 +1,6 @@
 #include "db/jet4_table.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -17,6 +18,8 @@ constexpr std::uint8_t kFlagFixed = 0x01;
 constexpr std::uint8_t kFlagNullable = 0x02;
 constexpr std::size_t kMaxColumns = 255;
 constexpr std::size_t kMaxNameChars = 64;
+// What a continuation page of a definition holds besides its 8-byte header.
+constexpr std::size_t kDefinitionPiece = kPageSize - 8;
 
 std::uint16_t FixedWidth(std::uint8_t type) {
     switch (type) {
@@ -162,7 +165,8 @@ bool GuidBytes(const WriteValue& value, std::string& bytes, WriteError& error) {
     std::string raw(16, '\0');
     for (std::size_t i = 0; i < 16; ++i)
         raw[i] = static_cast<char>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
-    static constexpr std::size_t kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+    static constexpr std::size_t kOrder[16] = {3, 2, 1,  0,  5,  4,  7,  6,
+                                               8, 9, 10, 11, 12, 13, 14, 15};
     bytes.assign(16, '\0');
     for (std::size_t i = 0; i < 16; ++i)
         bytes[i] = raw[kOrder[i]];
@@ -461,50 +465,79 @@ bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, Pa
     return true;
 }
 
-bool TableDefinitionPage(const TableSpec& table, std::uint32_t row_count, std::uint32_t usage_map,
-                         std::uint32_t free_map, std::string& page, WriteError& error) {
-    const std::size_t count = table.columns.size();
-    std::size_t length = kColumnsAt + kColumnEntry * count + 2;
+std::size_t DefinitionLength(const TableSpec& table) {
+    std::size_t length = kColumnsAt + kColumnEntry * table.columns.size() + 2;
     for (const ColumnSpec& column : table.columns) {
         length += 2 + column.ucs2_name.size();
     }
-    if (length > kPageSize) {
+    return length;
+}
+
+std::size_t DefinitionPageCount(const TableSpec& table) {
+    const std::size_t length = DefinitionLength(table);
+    if (length <= kPageSize)
+        return 1;
+    return 1 + (length - kPageSize + kDefinitionPiece - 1) / kDefinitionPiece;
+}
+
+bool TableDefinitionPages(const TableSpec& table, std::uint32_t row_count, std::uint32_t usage_map,
+                          std::uint32_t free_map, const std::vector<std::uint32_t>& numbers,
+                          std::vector<std::string>& pages, WriteError& error) {
+    const std::size_t count = table.columns.size();
+    const std::size_t length = DefinitionLength(table);
+    if (numbers.size() != DefinitionPageCount(table)) {
         error.code = WriteErrc::DefinitionTooLarge;
         error.table = table.name;
         return false;
     }
-    page.assign(kPageSize, '\0');
-    PutU8(page, 0, kPageTableDef);
-    PutU8(page, 1, 0x01);
-    PutU16(page, 2, static_cast<std::uint16_t>(kPageSize - length - 8));
-    PutU32(page, 8, static_cast<std::uint32_t>(length));
-    PutU32(page, 16, row_count);
-    PutU8(page, 40, table.system ? 0x53 : 0x4E);
-    PutU16(page, 41, static_cast<std::uint16_t>(count));
-    PutU16(page, 43, static_cast<std::uint16_t>(table.var_count));
-    PutU16(page, 45, static_cast<std::uint16_t>(count));
-    PutU32(page, 55, usage_map);
-    PutU32(page, 59, free_map);
+    // The definition as one stretch of bytes, as if its first page had room for all of it.
+    std::string def(length, '\0');
+    PutU32(def, 8, static_cast<std::uint32_t>(length));
+    PutU32(def, 16, row_count);
+    PutU8(def, 40, table.system ? 0x53 : 0x4E);
+    PutU16(def, 41, static_cast<std::uint16_t>(count));
+    PutU16(def, 43, static_cast<std::uint16_t>(table.var_count));
+    PutU16(def, 45, static_cast<std::uint16_t>(count));
+    PutU32(def, 55, usage_map);
+    PutU32(def, 59, free_map);
     std::size_t at = kColumnsAt;
     for (std::size_t i = 0; i < count; ++i, at += kColumnEntry) {
         const ColumnSpec& column = table.columns[i];
-        PutU8(page, at, column.type);
-        PutU16(page, at + 5, static_cast<std::uint16_t>(i));
-        PutU16(page, at + 7, column.var_index);
-        PutU16(page, at + 9, static_cast<std::uint16_t>(i));
+        PutU8(def, at, column.type);
+        PutU16(def, at + 5, static_cast<std::uint16_t>(i));
+        PutU16(def, at + 7, column.var_index);
+        PutU16(def, at + 9, static_cast<std::uint16_t>(i));
         if (column.type == kTypeText || column.type == kTypeMemo) {
-            PutU16(page, at + 11, kGeneralSortOrder);
+            PutU16(def, at + 11, kGeneralSortOrder);
         }
-        PutU8(page, at + 15, column.fixed ? kFlagFixed | kFlagNullable : kFlagNullable);
-        PutU16(page, at + 21, column.fixed_offset);
-        PutU16(page, at + 23, column.size);
+        PutU8(def, at + 15, column.fixed ? kFlagFixed | kFlagNullable : kFlagNullable);
+        PutU16(def, at + 21, column.fixed_offset);
+        PutU16(def, at + 23, column.size);
     }
     for (const ColumnSpec& column : table.columns) {
-        PutU16(page, at, static_cast<std::uint16_t>(column.ucs2_name.size()));
-        page.replace(at + 2, column.ucs2_name.size(), column.ucs2_name);
+        PutU16(def, at, static_cast<std::uint16_t>(column.ucs2_name.size()));
+        def.replace(at + 2, column.ucs2_name.size(), column.ucs2_name);
         at += 2 + column.ucs2_name.size();
     }
-    PutU16(page, at, 0xFFFF);
+    PutU16(def, at, 0xFFFF);
+    // Split over the pages: each begins with the page type, the free bytes and the next
+    // page of the chain (0 on the last); the first page's header is part of the stretch,
+    // and every later page carries 8 bytes of header before the next piece.
+    pages.assign(numbers.size(), std::string(kPageSize, '\0'));
+    std::size_t taken = 0;
+    for (std::size_t p = 0; p < numbers.size(); ++p) {
+        std::string& page = pages[p];
+        const std::size_t header = p == 0 ? 0 : 8;
+        const std::size_t piece = std::min(kPageSize - header, length - taken);
+        page.replace(header, piece, def, taken, piece);
+        taken += piece;
+        PutU8(page, 0, kPageTableDef);
+        PutU8(page, 1, 0x01);
+        // What Access counts as free on a definition page leaves 8 bytes aside.
+        const std::size_t used = header + piece + 8;
+        PutU16(page, 2, static_cast<std::uint16_t>(used < kPageSize ? kPageSize - used : 0));
+        PutU32(page, 4, p + 1 < numbers.size() ? numbers[p + 1] : 0);
+    }
     return true;
 }
 

@@ -46,7 +46,7 @@ struct ColumnSpec {
     std::string name;       // UTF-8, for messages
     std::string ucs2_name;  // as stored
     std::uint8_t type = 0;
-    bool fixed = false;  // yes/no columns too, though their value is a bit of the NULL mask
+    bool fixed = false;      // yes/no columns too, though their value is a bit of the NULL mask
     std::uint16_t size = 0;  // fixed width in bytes, 2 x characters for text, the most bytes for
                              // binary, 0 for memo and OLE, 1 for yes/no
     std::uint16_t fixed_offset = 0;  // among the fixed columns
@@ -74,8 +74,12 @@ bool MakeTableSpec(const std::string& name, const std::vector<ColumnDecl>& colum
 bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, PageFile& file,
                RowPacker& lval, std::string& row, WriteError& error);
 
-// The table definition page; false when the definition does not fit one page.
-bool TableDefinitionPage(const TableSpec& table, std::uint32_t row_count, std::uint32_t usage_map,
-                         std::uint32_t free_map, std::string& page, WriteError& error);
+// The pages a table's definition takes: one, or more for many columns with long names.
+std::size_t DefinitionPageCount(const TableSpec& table);
+// The definition on the pages `numbers` (DefinitionPageCount of them; the first is the one
+// the catalog names), chained one to the next as Access chains them.
+bool TableDefinitionPages(const TableSpec& table, std::uint32_t row_count, std::uint32_t usage_map,
+                          std::uint32_t free_map, const std::vector<std::uint32_t>& numbers,
+                          std::vector<std::string>& pages, WriteError& error);
 
 }  // namespace mx::db::jet4

@@ -3,8 +3,8 @@
 // file is read by a worker process (worker_process.h) that this object owns; nothing of
 // libmdb runs in this process.
 #include <chrono>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -13,9 +13,9 @@
 namespace mx::test {
 
 inline const char* WriteTypeName(db::WriteType type) {
-    static const char* const kNames[] = {"Byte", "Int",      "Long",   "Double", "DateTime",
-                                         "Text", "Memo",     "Boolean", "Currency", "Single",
-                                         "Guid", "Binary",   "Ole"};
+    static const char* const kNames[] = {"Byte", "Int",    "Long",    "Double",   "DateTime",
+                                         "Text", "Memo",   "Boolean", "Currency", "Single",
+                                         "Guid", "Binary", "Ole"};
     return kNames[static_cast<int>(type)];
 }
 
@@ -86,7 +86,8 @@ inline constexpr const char* kExportNull = "<NULL>";
 // A table as mdb-export prints it (binary data in hex, NULL marked), header row first;
 // `drop` names columns left out of the comparison (those a bank could not keep).
 inline std::vector<CsvRow> ExportedTable(const std::string& file, const std::string& table,
-                                         const std::vector<std::string>& drop, std::string& errors) {
+                                         const std::vector<std::string>& drop,
+                                         std::string& errors) {
     const MdbExportRun run =
         RunMdbExport(file, table, std::string("-0 ") + ShellQuote(kExportNull) + " -b hex");
     if (run.status != 0)
