@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bank_fixture.h"
@@ -146,6 +148,58 @@ INSTANTIATE_TEST_SUITE_P(EveryFile, RealBankKept, testing::ValuesIn(RealBankFile
                              }
                              return name;
                          });
+
+// A bank of two tables, 9,000 rows in all, for the progress reports.
+std::string ProgressBank() {
+    WriteTable first{"first", {{"n", WriteType::Long}}, {}};
+    WriteTable second{"second", {{"b", WriteType::Boolean}, {"m", WriteType::Currency}}, {}};
+    for (std::int64_t i = 0; i < 5000; ++i)
+        first.rows.push_back({i});
+    for (std::int64_t i = 0; i < 4000; ++i)
+        second.rows.push_back({i % 2, i * 10000});
+    return test::WriteTempBank({first, second});
+}
+
+TEST(BankTablesProgress, ReportsRowsOfTheTotalAndEndsAtIt) {
+    Connection connection;
+    ASSERT_TRUE(connection.Connect(ProgressBank(), "")) << connection.LastError();
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
+    BankTables bank;
+    DbError error;
+    ASSERT_TRUE(ReadBankTables(connection, bank, error,
+                               [&](std::uint64_t read, std::uint64_t total) {
+                                   reports.emplace_back(read, total);
+                                   return true;
+                               }))
+        << ChineseText(error);
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected = {
+        {4096, 9000}, {5000, 9000}, {8192, 9000}, {9000, 9000}};
+    EXPECT_EQ(reports, expected);
+    ASSERT_EQ(bank.tables.size(), 2u);
+    EXPECT_EQ(bank.tables[1].rows.back(),
+              (std::vector<WriteValue>{std::int64_t{1}, std::int64_t{39990000}}));
+}
+
+TEST(BankTablesProgress, CancellingFailsAndLeavesTheBankAsItWas) {
+    Connection connection;
+    ASSERT_TRUE(connection.Connect(ProgressBank(), "")) << connection.LastError();
+    BankTables bank;
+    bank.tables.push_back({"earlier", {{"x", WriteType::Long}}, {}});
+    DbError error;
+    int calls = 0;
+    EXPECT_FALSE(ReadBankTables(connection, bank, error, [&](std::uint64_t, std::uint64_t) {
+        ++calls;
+        return false;
+    }));
+    EXPECT_EQ(error.code, DbErrc::Cancelled);
+    EXPECT_EQ(error.file, connection.File());
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(bank.tables.size(), 1u);
+    EXPECT_EQ(bank.tables[0].name, "earlier");
+    // The connection is still good for the next read.
+    EXPECT_TRUE(ReadBankTables(connection, bank, error)) << ChineseText(error);
+    EXPECT_EQ(bank.tables.size(), 2u);
+}
 
 }  // namespace
 }  // namespace mx::db
