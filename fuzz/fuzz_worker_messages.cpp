@@ -29,6 +29,8 @@ void ReadMessage(std::string_view payload) {
         case Kind::Columns:
             in.U8();
             in.Columns();
+            in.U32();
+            in.U32();
             break;
         case Kind::Rows: {
             mx::db::Row row;
@@ -55,8 +57,11 @@ void ReadMessage(std::string_view payload) {
             break;
         case Kind::AskColumns:
         case Kind::AskQuery:
+            in.Text();
+            break;
         case Kind::AskScan:
             in.Text();
+            in.U8();
             break;
         case Kind::Detach:
             break;

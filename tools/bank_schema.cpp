@@ -1,6 +1,7 @@
 #include "bank_schema.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "core/ascii_case.h"
@@ -165,7 +166,14 @@ bool ParseField(const db::WriteColumn& column, std::string_view text, db::WriteV
             value = days;
             return true;
         }
-        case WriteType::Double: {
+        case WriteType::Boolean:
+            if (!ParseInteger(text, 0, 1, integer, message))
+                return false;
+            value = integer;
+            return true;
+        case WriteType::Double:
+        case WriteType::Currency:
+        case WriteType::Single: {
             double real = 0;
             const std::string_view digits = TrimBlanks(text);
             const auto [end, status] =
@@ -187,6 +195,9 @@ bool ParseField(const db::WriteColumn& column, std::string_view text, db::WriteV
             value = std::string(text);
             return true;
         case WriteType::Memo:
+        case WriteType::Guid:
+        case WriteType::Binary:
+        case WriteType::Ole:
             value = std::string(text);
             return true;
     }
@@ -209,18 +220,73 @@ db::ColumnType ReadTypeOf(db::WriteType type) {
             return db::ColumnType::Text;
         case WriteType::Memo:
             return db::ColumnType::Memo;
+        case WriteType::Boolean:
+            return db::ColumnType::Bool;
+        case WriteType::Currency:
+            return db::ColumnType::Money;
+        case WriteType::Single:
+            return db::ColumnType::Float;
+        case WriteType::Guid:
+            return db::ColumnType::Guid;
+        case WriteType::Binary:
+            return db::ColumnType::Binary;
+        case WriteType::Ole:
+            return db::ColumnType::Ole;
     }
     return db::ColumnType::Unreadable;
 }
 
+// What the worker gives for a value the writer stores in a column of `type`: the same
+// conversions the writer makes on the way in and the worker on the way out, so that a
+// query over tables held in memory sees what it would see in the written file.
 db::Value ReadValueOf(const db::WriteValue& value, db::WriteType type) {
-    if (const auto* integer = std::get_if<std::int64_t>(&value))
-        return *integer;
-    if (const auto* real = std::get_if<double>(&value)) {
-        if (type == WriteType::DateTime)
-            return db::DateValue{*real};
-        return *real;
+    const auto* integer = std::get_if<std::int64_t>(&value);
+    const auto* real = std::get_if<double>(&value);
+    if (type == WriteType::Boolean)
+        return std::int64_t{integer != nullptr && *integer != 0 ? 1 : 0};
+    if (std::holds_alternative<std::monostate>(value))
+        return db::Null{};
+    switch (type) {
+        case WriteType::Double:
+            if (integer != nullptr)
+                return static_cast<double>(*integer);
+            break;
+        case WriteType::DateTime:
+            if (integer != nullptr)
+                return db::DateValue{static_cast<double>(*integer)};
+            if (real != nullptr)
+                return db::DateValue{*real};
+            break;
+        case WriteType::Currency:
+            if (integer != nullptr)
+                return static_cast<double>(*integer) / 10000.0;
+            if (real != nullptr)
+                return std::nearbyint(*real * 10000.0) / 10000.0;
+            break;
+        case WriteType::Single:
+            if (integer != nullptr)
+                return static_cast<double>(static_cast<float>(*integer));
+            if (real != nullptr)
+                return static_cast<double>(static_cast<float>(*real));
+            break;
+        case WriteType::Guid:
+            if (const auto* text = std::get_if<std::string>(&value)) {
+                // The worker writes GUIDs in capitals, within braces.
+                std::string shown = text->size() == 36 ? "{" + *text + "}" : *text;
+                for (char& c : shown) {
+                    if (c >= 'a' && c <= 'f')
+                        c = static_cast<char>(c - 'a' + 'A');
+                }
+                return shown;
+            }
+            break;
+        default:
+            break;
     }
+    if (integer != nullptr)
+        return *integer;
+    if (real != nullptr)
+        return *real;
     if (const auto* text = std::get_if<std::string>(&value))
         return *text;
     return db::Null{};

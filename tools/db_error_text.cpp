@@ -179,6 +179,8 @@ const char* Frame(const db::DbError& error) {
             return Translate("the query has no bank to run on");
         case DbErrc::BadOpenMode:
             return Translate("a query can only be opened as SQL (mode 1), not mode {mode}");
+        case DbErrc::Cancelled:
+            return Translate("reading {file} was cancelled");
         default:
             break;
     }

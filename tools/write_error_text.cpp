@@ -41,6 +41,10 @@ const char* Reason(const db::WriteError& error) {
         case WriteErrc::DefinitionTooLarge:
             return Translate(
                 "the names of the table {table} and its columns are too long for one page");
+        case WriteErrc::BinarySizeInvalid:
+            return Translate(
+                "the binary column {column} of the table {table} is {count} bytes wide, where 1 "
+                "to 255 are allowed");
         case WriteErrc::ValueCount:
             return Translate(
                 "row {row} of the table {table} has {count} values for {limit} columns");
@@ -85,6 +89,18 @@ const char* Reason(const db::WriteError& error) {
             return Translate(
                 "row {row} of the table {table} takes {count} bytes, more than the {limit} a "
                 "page holds; keep long texts in memo columns");
+        case WriteErrc::NumberTooLarge:
+            return Translate(
+                "row {row} of the table {table}: the number of the column {column} is too large "
+                "for its type");
+        case WriteErrc::NotGuid:
+            return Translate(
+                "row {row} of the table {table}: the value of the column {column} is not a GUID "
+                "(32 hexadecimal digits in groups of 8, 4, 4, 4 and 12)");
+        case WriteErrc::BytesTooLong:
+            return Translate(
+                "row {row} of the table {table}: the value of the column {column} has {count} "
+                "bytes, more than its {limit}");
         case WriteErrc::FileTooLarge:
             return Translate("the bank would be larger than 2 GB, the most an Access file holds");
         case WriteErrc::NotStarted:

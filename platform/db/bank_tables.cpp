@@ -1,16 +1,43 @@
 #include "db/bank_tables.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <utility>
 
 #include "core/ascii_case.h"
+#include "core/read_at.h"
 
 namespace mx::db {
 namespace {
 
-// The writer's type for a column the reader gives; false for types it cannot write.
-bool WriteTypeOf(const Column& column, WriteColumn& out) {
+// Rows between two progress reports: often enough for a progress bar that moves
+// smoothly, rarely enough to cost nothing beside reading the rows.
+constexpr std::uint64_t kProgressRows = 4096;
+
+enum class JetVersion { Jet3, Jet4, Ace, Unknown };
+
+// The version byte of the file's header (0 Jet3, 1 Jet4, 2 and up ACE). The worker has
+// checked the header already; this reads the one byte again rather than ask it.
+JetVersion VersionOf(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return JetVersion::Unknown;
+    unsigned char version = 0xFF;
+    const std::size_t got = ReadAt(fd, &version, 1, 0x14);
+    close(fd);
+    if (got != 1)
+        return JetVersion::Unknown;
+    return version == 0 ? JetVersion::Jet3 : version == 1 ? JetVersion::Jet4 : JetVersion::Ace;
+}
+
+// The writer's column for a column the reader gives; false for types it cannot write.
+bool WriteColumnOf(const Column& column, JetVersion version, WriteColumn& out) {
     out.name = column.name;
     switch (column.type) {
+        case ColumnType::Bool:
+            out.type = WriteType::Boolean;
+            return true;
         case ColumnType::Byte:
             out.type = WriteType::Byte;
             return true;
@@ -20,34 +47,63 @@ bool WriteTypeOf(const Column& column, WriteColumn& out) {
         case ColumnType::Long:
             out.type = WriteType::Long;
             return true;
+        case ColumnType::Money:
+            out.type = WriteType::Currency;
+            return true;
+        case ColumnType::Float:
+            out.type = WriteType::Single;
+            return true;
         case ColumnType::Double:
             out.type = WriteType::Double;
             return true;
         case ColumnType::DateTime:
             out.type = WriteType::DateTime;
             return true;
-        case ColumnType::Text:
+        case ColumnType::Text: {
+            // Jet3 declares a text's size in bytes of its code page, a byte a character;
+            // later versions two bytes a character.
+            const int chars = version == JetVersion::Jet3 ? column.size : column.size / 2;
+            if (chars < 1 || chars > 255)
+                return false;
             out.type = WriteType::Text;
-            out.text_chars = column.size / 2 > 0 ? column.size / 2 : 255;
+            out.text_chars = chars;
             return true;
+        }
         case ColumnType::Memo:
             out.type = WriteType::Memo;
             return true;
-        default:
+        case ColumnType::Guid:
+            out.type = WriteType::Guid;
+            return true;
+        case ColumnType::Binary:
+            if (column.size < 1 || column.size > 255)
+                return false;
+            out.type = WriteType::Binary;
+            out.binary_bytes = column.size;
+            return true;
+        case ColumnType::Ole:
+            out.type = WriteType::Ole;
+            return true;
+        // A decimal reaches this side as a double, which cannot hold all of its digits.
+        case ColumnType::Numeric:
+        case ColumnType::Unreadable:
             return false;
     }
+    return false;
 }
 
-WriteValue WriteValueOf(const Value& value) {
-    if (const auto* integer = std::get_if<std::int64_t>(&value))
-        return *integer;
-    if (const auto* number = std::get_if<double>(&value))
-        return *number;
-    if (const auto* date = std::get_if<DateValue>(&value))
-        return date->days;
-    if (const auto* text = std::get_if<std::string>(&value))
-        return *text;
-    return std::monostate{};
+void AppendWriteValue(const Value& value, std::vector<WriteValue>& out) {
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+        out.emplace_back(*integer);
+    } else if (const auto* number = std::get_if<double>(&value)) {
+        out.emplace_back(*number);
+    } else if (const auto* date = std::get_if<DateValue>(&value)) {
+        out.emplace_back(date->days);
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+        out.emplace_back(std::in_place_type<std::string>, *text);
+    } else {
+        out.emplace_back();
+    }
 }
 
 }  // namespace
@@ -55,40 +111,85 @@ WriteValue WriteValueOf(const Value& value) {
 bool ReadBankTables(const Connection& connection, BankTables& bank, DbError& error,
                     const ReadProgress& progress) {
     BankTables read;
-    std::uint64_t rows_read = 0;
-    for (const std::string& name : connection.TableNames()) {
-        const auto columns = connection.TableColumns(name);
-        if (!columns)
-            continue;
+    const JetVersion version = VersionOf(connection.File());
+    if (version != JetVersion::Jet4) {
+        read.not_kept.push_back({"", "",
+                                 version == JetVersion::Jet3 ? "a Jet3 (Access 97) file"
+                                 : version == JetVersion::Ace
+                                     ? "an ACE (Access 2007 or later) file"
+                                     : "a file whose version could not be read again",
+                                 NotKept::Kind::FileFormat});
+    }
+    const std::vector<std::string> names = connection.TableNames();
+    struct Plan {
         WriteTable table;
-        table.name = name;
         std::vector<std::size_t> kept;  // the reader's column of each written column
-        for (std::size_t i = 0; i < columns->size(); ++i) {
+    };
+    std::vector<Plan> plans;
+    plans.reserve(names.size());
+    std::uint64_t rows_total = 0;
+    for (const std::string& name : names) {
+        const auto definition = connection.Definition(name);
+        if (!definition) {
+            error = Failure(connection.IsOpen() ? DbErrc::DefinitionDamaged : DbErrc::NotConnected,
+                            name);
+            error.file = connection.File();
+            error.stage = DbStage::Read;
+            return false;
+        }
+        Plan plan;
+        plan.table.name = name;
+        const std::vector<Column>& columns = definition->columns;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
             WriteColumn column;
-            if (WriteTypeOf((*columns)[i], column)) {
-                table.columns.push_back(column);
-                kept.push_back(i);
+            if (WriteColumnOf(columns[i], version, column)) {
+                plan.table.columns.push_back(std::move(column));
+                plan.kept.push_back(i);
             } else {
-                read.not_kept.push_back({name, (*columns)[i].name,
+                read.not_kept.push_back({name, columns[i].name,
                                          "a column of a type the writer cannot store",
                                          NotKept::Kind::ColumnType});
             }
         }
-        const bool scanned = connection.Scan(
-            name,
+        if (definition->counts.indexes > 0) {
+            read.not_kept.push_back({name, "",
+                                     std::to_string(definition->counts.indexes) + " index(es)",
+                                     NotKept::Kind::Indexes});
+        }
+        plan.table.rows.reserve(definition->counts.rows);
+        rows_total += definition->counts.rows;
+        plans.push_back(std::move(plan));
+    }
+    std::uint64_t rows_read = 0;
+    bool cancelled = false;
+    for (Plan& plan : plans) {
+        WriteTable& table = plan.table;
+        const bool scanned = connection.ScanStored(
+            table.name,
             [&](const Row& row) {
-                std::vector<WriteValue> out;
-                out.reserve(kept.size());
-                for (const std::size_t i : kept)
-                    out.push_back(WriteValueOf(row[i]));
-                table.rows.push_back(std::move(out));
+                // The scan cannot be stopped part-way; a cancelled read passes over the
+                // rest of the table without keeping it.
+                if (cancelled)
+                    return;
+                std::vector<WriteValue>& out = table.rows.emplace_back();
+                out.reserve(plan.kept.size());
+                for (const std::size_t i : plan.kept)
+                    AppendWriteValue(row[i], out);
                 ++rows_read;
-                if (progress)
-                    progress(rows_read);
+                if (progress && rows_read % kProgressRows == 0)
+                    cancelled = !progress(rows_read, rows_total);
             },
             error);
         if (!scanned)
             return false;
+        if (!cancelled && progress)
+            cancelled = !progress(rows_read, rows_total);
+        if (cancelled) {
+            error = Failure(DbErrc::Cancelled);
+            error.file = connection.File();
+            error.stage = DbStage::Read;
+            return false;
+        }
         read.tables.push_back(std::move(table));
     }
     bank = std::move(read);

@@ -205,6 +205,8 @@ std::string ChineseText(const DbError& error) {
             return "记录集没有绑定数据库连接";
         case DbErrc::BadOpenMode:
             return "不支持的打开方式 " + std::to_string(error.mode) + "：只能执行 SQL 语句";
+        case DbErrc::Cancelled:
+            return "已取消读取数据库文件“" + error.file + "”";
         default:
             break;
     }

@@ -46,6 +46,7 @@ enum class DbErrc : std::uint8_t {
     NotConnected,  // the connection is not open
     NotBound,      // the record set has no connection
     BadOpenMode,   // a record set opened with `mode`, not 1 (a SQL statement)
+    Cancelled,     // reading the bank `file` was stopped by the one who asked for it
     // A SELECT that cannot be compiled (syntax), at `position`.
     SqlExpectedEnd,
     SqlExpectedInteger,

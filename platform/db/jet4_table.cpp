@@ -1,5 +1,7 @@
 #include "db/jet4_table.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -16,18 +18,25 @@ constexpr std::uint8_t kFlagFixed = 0x01;
 constexpr std::uint8_t kFlagNullable = 0x02;
 constexpr std::size_t kMaxColumns = 255;
 constexpr std::size_t kMaxNameChars = 64;
+// What a continuation page of a definition holds besides its 8-byte header.
+constexpr std::size_t kDefinitionPiece = kPageSize - 8;
 
 std::uint16_t FixedWidth(std::uint8_t type) {
     switch (type) {
+        case kTypeBool:
         case kTypeByte:
             return 1;
         case kTypeInt:
             return 2;
         case kTypeLong:
+        case kTypeFloat:
             return 4;
+        case kTypeMoney:
         case kTypeDouble:
         case kTypeDateTime:
             return 8;
+        case kTypeGuid:
+            return 16;
         default:
             return 0;
     }
@@ -49,8 +58,24 @@ std::uint8_t TypeCode(WriteType type) {
             return kTypeText;
         case WriteType::Memo:
             return kTypeMemo;
+        case WriteType::Boolean:
+            return kTypeBool;
+        case WriteType::Currency:
+            return kTypeMoney;
+        case WriteType::Single:
+            return kTypeFloat;
+        case WriteType::Guid:
+            return kTypeGuid;
+        case WriteType::Binary:
+            return kTypeBinary;
+        case WriteType::Ole:
+            return kTypeOle;
     }
     return kTypeLong;
+}
+
+bool IsLongValue(std::uint8_t type) {
+    return type == kTypeMemo || type == kTypeOle;
 }
 
 // `error` already names the table (and the column) the name belongs to.
@@ -66,24 +91,123 @@ bool CheckName(const std::string& name, bool of_column, std::string& ucs2, Write
     return error.code == WriteErrc::None;
 }
 
+// A number for a floating-point column; false when it is text or not finite.
+bool RealOf(const WriteValue& value, double& number, WriteError& error) {
+    if (const auto* d = std::get_if<double>(&value)) {
+        number = *d;
+    } else if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        number = static_cast<double>(*i);
+    } else {
+        error.code = WriteErrc::ExpectsNumber;
+        return false;
+    }
+    if (!std::isfinite(number)) {
+        error.code = WriteErrc::NotFinite;
+        return false;
+    }
+    return true;
+}
+
+// A currency value in ten-thousandths: an integer as it is, a double (the amount) rounded.
+bool CurrencyOf(const WriteValue& value, std::int64_t& units, WriteError& error) {
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+        units = *integer;
+        return true;
+    }
+    double amount = 0;
+    if (!RealOf(value, amount, error))
+        return false;
+    const double scaled = std::nearbyint(amount * 10000.0);
+    // 2^63 is a double exactly; anything from it on (or below -2^63) has no int64.
+    if (scaled >= 9223372036854775808.0 || scaled < -9223372036854775808.0) {
+        error.code = WriteErrc::NumberTooLarge;
+        return false;
+    }
+    units = static_cast<std::int64_t>(scaled);
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// "{0A1B2C3D-0A1B-0A1B-0A1B-0A1B2C3D4E5F}" as stored: the first three groups little-endian
+// (a Windows GUID's Data1, Data2, Data3), the last eight bytes as they are written.
+bool GuidBytes(const WriteValue& value, std::string& bytes, WriteError& error) {
+    const auto* text = std::get_if<std::string>(&value);
+    if (text == nullptr) {
+        error.code = WriteErrc::ExpectsText;
+        return false;
+    }
+    std::string_view digits = *text;
+    if (digits.size() == 38 && digits.front() == '{' && digits.back() == '}')
+        digits = digits.substr(1, 36);
+    std::string hex;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const bool dash_place = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash_place != (digits[i] == '-') || (!dash_place && HexDigit(digits[i]) < 0)) {
+            error.code = WriteErrc::NotGuid;
+            return false;
+        }
+        if (!dash_place)
+            hex += digits[i];
+    }
+    if (digits.size() != 36) {
+        error.code = WriteErrc::NotGuid;
+        return false;
+    }
+    std::string raw(16, '\0');
+    for (std::size_t i = 0; i < 16; ++i)
+        raw[i] = static_cast<char>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
+    static constexpr std::size_t kOrder[16] = {3, 2, 1,  0,  5,  4,  7,  6,
+                                               8, 9, 10, 11, 12, 13, 14, 15};
+    bytes.assign(16, '\0');
+    for (std::size_t i = 0; i < 16; ++i)
+        bytes[i] = raw[kOrder[i]];
+    return true;
+}
+
 // Stores a fixed-width value; false when the value is of the wrong kind or out of range.
 bool PutFixed(const ColumnSpec& column, const WriteValue& value, std::string& row, std::size_t at,
               WriteError& error) {
     if (column.type == kTypeDouble || column.type == kTypeDateTime) {
         double number = 0;
-        if (const auto* d = std::get_if<double>(&value)) {
-            number = *d;
-        } else if (const auto* i = std::get_if<std::int64_t>(&value)) {
-            number = static_cast<double>(*i);
-        } else {
-            error.code = WriteErrc::ExpectsNumber;
+        if (!RealOf(value, number, error))
             return false;
-        }
-        if (!std::isfinite(number)) {
-            error.code = WriteErrc::NotFinite;
-            return false;
-        }
         PutF64(row, at, number);
+        return true;
+    }
+    if (column.type == kTypeFloat) {
+        double number = 0;
+        if (!RealOf(value, number, error))
+            return false;
+        if (std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+            error.code = WriteErrc::NumberTooLarge;
+            return false;
+        }
+        PutU32(row, at, std::bit_cast<std::uint32_t>(static_cast<float>(number)));
+        return true;
+    }
+    if (column.type == kTypeMoney) {
+        std::int64_t units = 0;
+        if (!CurrencyOf(value, units, error))
+            return false;
+        const auto bits = static_cast<std::uint64_t>(units);
+        PutU32(row, at, static_cast<std::uint32_t>(bits));
+        PutU32(row, at + 4, static_cast<std::uint32_t>(bits >> 32));
+        return true;
+    }
+    if (column.type == kTypeGuid) {
+        std::string bytes;
+        if (!GuidBytes(value, bytes, error))
+            return false;
+        row.replace(at, bytes.size(), bytes);
         return true;
     }
     const auto* integer = std::get_if<std::int64_t>(&value);
@@ -118,15 +242,32 @@ bool PutFixed(const ColumnSpec& column, const WriteValue& value, std::string& ro
     return true;
 }
 
-bool TextData(const ColumnSpec& column, const WriteValue& value, std::string& data,
+// The bytes of a binary or OLE value, stored as they are.
+bool ByteData(const ColumnSpec& column, const WriteValue& value, std::string& data,
               WriteError& error) {
-    const auto* text = std::get_if<std::string>(&value);
-    if (text == nullptr) {
+    const auto* bytes = std::get_if<std::string>(&value);
+    if (bytes == nullptr) {
         error.code = WriteErrc::ExpectsText;
         return false;
     }
-    if (column.type == kTypeOle) {
-        error.code = WriteErrc::OleNotNull;
+    const std::size_t limit = column.type == kTypeBinary ? column.size : kMaxMemoBytes;
+    if (bytes->size() > limit) {
+        error.code = WriteErrc::BytesTooLong;
+        error.count = static_cast<std::int64_t>(bytes->size());
+        error.limit = static_cast<std::int64_t>(limit);
+        return false;
+    }
+    data = *bytes;
+    return true;
+}
+
+bool TextData(const ColumnSpec& column, const WriteValue& value, std::string& data,
+              WriteError& error) {
+    if (column.type == kTypeBinary || column.type == kTypeOle)
+        return ByteData(column, value, data, error);
+    const auto* text = std::get_if<std::string>(&value);
+    if (text == nullptr) {
+        error.code = WriteErrc::ExpectsText;
         return false;
     }
     if (!Utf8ToUcs2Le(*text, data)) {
@@ -161,7 +302,8 @@ std::vector<ColumnDecl> DeclareColumns(const std::vector<WriteColumn>& columns) 
     std::vector<ColumnDecl> decls;
     decls.reserve(columns.size());
     for (const WriteColumn& column : columns) {
-        decls.push_back({column.name, TypeCode(column.type), column.text_chars});
+        decls.push_back(
+            {column.name, TypeCode(column.type), column.text_chars, column.binary_bytes});
     }
     return decls;
 }
@@ -207,7 +349,18 @@ bool MakeTableSpec(const std::string& name, const std::vector<ColumnDecl>& colum
             }
             column.size = static_cast<std::uint16_t>(2 * decl.text_chars);
         }
-        if (column.fixed) {
+        if (decl.type == kTypeBinary) {
+            if (decl.binary_bytes < 1 || decl.binary_bytes > kMaxBinaryBytes) {
+                error.code = WriteErrc::BinarySizeInvalid;
+                error.count = decl.binary_bytes;
+                return false;
+            }
+            column.size = static_cast<std::uint16_t>(decl.binary_bytes);
+        }
+        if (decl.type == kTypeBool) {
+            // Its value is its NULL bit: it takes no room among the fixed values, where
+            // Access gives it the offset 0.
+        } else if (column.fixed) {
             column.fixed_offset = static_cast<std::uint16_t>(def.fixed_bytes);
             def.fixed_bytes += column.size;
         } else {
@@ -233,7 +386,7 @@ bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, Pa
     row.assign(2 + table.fixed_bytes, '\0');
     PutU16(row, 0, static_cast<std::uint16_t>(count));
     std::vector<std::string> var_data(table.var_count);
-    std::vector<bool> is_memo(table.var_count, false);
+    std::vector<bool> is_long(table.var_count, false);
     std::size_t size = row.size() + mask_bytes;
     if (table.var_count > 0) {
         size += 2 + 2 * table.var_count + 2;
@@ -241,6 +394,19 @@ bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, Pa
     for (std::size_t i = 0; i < count; ++i) {
         const ColumnSpec& column = table.columns[i];
         const WriteValue& value = values[i];
+        if (column.type == kTypeBool) {
+            if (std::holds_alternative<std::monostate>(value))
+                continue;
+            const auto* yes = std::get_if<std::int64_t>(&value);
+            if (yes == nullptr) {
+                error.code = WriteErrc::ExpectsInteger;
+                error.column = column.name;
+                return false;
+            }
+            if (*yes != 0)
+                mask[i / 8] = static_cast<char>(mask[i / 8] | (1 << (i % 8)));
+            continue;
+        }
         if (std::holds_alternative<std::monostate>(value)) {
             continue;
         }
@@ -251,18 +417,19 @@ bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, Pa
         } else {
             std::string& data = var_data[column.var_index];
             ok = TextData(column, value, data, error);
-            is_memo[column.var_index] = column.type == kTypeMemo;
-            size += column.type == kTypeMemo ? 12 : data.size();
+            is_long[column.var_index] = IsLongValue(column.type);
+            size += IsLongValue(column.type) ? 12 : data.size();
         }
         if (!ok) {
             error.column = column.name;
             return false;
         }
     }
-    // Short memo data stays in the row while it has room; the rest goes to long-value pages.
+    // Short memo and OLE data stays in the row while it has room; the rest goes to long-value
+    // pages.
     std::vector<bool> inline_memo(table.var_count, false);
     for (std::size_t v = 0; v < table.var_count; ++v) {
-        if (is_memo[v] && var_data[v].size() <= kMaxInlineMemo &&
+        if (is_long[v] && var_data[v].size() <= kMaxInlineMemo &&
             size + var_data[v].size() <= kMaxDataRow) {
             inline_memo[v] = true;
             size += var_data[v].size();
@@ -281,7 +448,7 @@ bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, Pa
     std::vector<std::uint16_t> offsets(table.var_count);
     for (std::size_t v = 0; v < table.var_count; ++v) {
         offsets[v] = static_cast<std::uint16_t>(row.size());
-        if (!is_memo[v]) {
+        if (!is_long[v]) {
             row += var_data[v];
         } else if (inline_memo[v]) {
             row += InlineLongValue(var_data[v]);
@@ -298,50 +465,79 @@ bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, Pa
     return true;
 }
 
-bool TableDefinitionPage(const TableSpec& table, std::uint32_t row_count, std::uint32_t usage_map,
-                         std::uint32_t free_map, std::string& page, WriteError& error) {
-    const std::size_t count = table.columns.size();
-    std::size_t length = kColumnsAt + kColumnEntry * count + 2;
+std::size_t DefinitionLength(const TableSpec& table) {
+    std::size_t length = kColumnsAt + kColumnEntry * table.columns.size() + 2;
     for (const ColumnSpec& column : table.columns) {
         length += 2 + column.ucs2_name.size();
     }
-    if (length > kPageSize) {
+    return length;
+}
+
+std::size_t DefinitionPageCount(const TableSpec& table) {
+    const std::size_t length = DefinitionLength(table);
+    if (length <= kPageSize)
+        return 1;
+    return 1 + (length - kPageSize + kDefinitionPiece - 1) / kDefinitionPiece;
+}
+
+bool TableDefinitionPages(const TableSpec& table, std::uint32_t row_count, std::uint32_t usage_map,
+                          std::uint32_t free_map, const std::vector<std::uint32_t>& numbers,
+                          std::vector<std::string>& pages, WriteError& error) {
+    const std::size_t count = table.columns.size();
+    const std::size_t length = DefinitionLength(table);
+    if (numbers.size() != DefinitionPageCount(table)) {
         error.code = WriteErrc::DefinitionTooLarge;
         error.table = table.name;
         return false;
     }
-    page.assign(kPageSize, '\0');
-    PutU8(page, 0, kPageTableDef);
-    PutU8(page, 1, 0x01);
-    PutU16(page, 2, static_cast<std::uint16_t>(kPageSize - length - 8));
-    PutU32(page, 8, static_cast<std::uint32_t>(length));
-    PutU32(page, 16, row_count);
-    PutU8(page, 40, table.system ? 0x53 : 0x4E);
-    PutU16(page, 41, static_cast<std::uint16_t>(count));
-    PutU16(page, 43, static_cast<std::uint16_t>(table.var_count));
-    PutU16(page, 45, static_cast<std::uint16_t>(count));
-    PutU32(page, 55, usage_map);
-    PutU32(page, 59, free_map);
+    // The definition as one stretch of bytes, as if its first page had room for all of it.
+    std::string def(length, '\0');
+    PutU32(def, 8, static_cast<std::uint32_t>(length));
+    PutU32(def, 16, row_count);
+    PutU8(def, 40, table.system ? 0x53 : 0x4E);
+    PutU16(def, 41, static_cast<std::uint16_t>(count));
+    PutU16(def, 43, static_cast<std::uint16_t>(table.var_count));
+    PutU16(def, 45, static_cast<std::uint16_t>(count));
+    PutU32(def, 55, usage_map);
+    PutU32(def, 59, free_map);
     std::size_t at = kColumnsAt;
     for (std::size_t i = 0; i < count; ++i, at += kColumnEntry) {
         const ColumnSpec& column = table.columns[i];
-        PutU8(page, at, column.type);
-        PutU16(page, at + 5, static_cast<std::uint16_t>(i));
-        PutU16(page, at + 7, column.var_index);
-        PutU16(page, at + 9, static_cast<std::uint16_t>(i));
+        PutU8(def, at, column.type);
+        PutU16(def, at + 5, static_cast<std::uint16_t>(i));
+        PutU16(def, at + 7, column.var_index);
+        PutU16(def, at + 9, static_cast<std::uint16_t>(i));
         if (column.type == kTypeText || column.type == kTypeMemo) {
-            PutU16(page, at + 11, kGeneralSortOrder);
+            PutU16(def, at + 11, kGeneralSortOrder);
         }
-        PutU8(page, at + 15, column.fixed ? kFlagFixed | kFlagNullable : kFlagNullable);
-        PutU16(page, at + 21, column.fixed_offset);
-        PutU16(page, at + 23, column.size);
+        PutU8(def, at + 15, column.fixed ? kFlagFixed | kFlagNullable : kFlagNullable);
+        PutU16(def, at + 21, column.fixed_offset);
+        PutU16(def, at + 23, column.size);
     }
     for (const ColumnSpec& column : table.columns) {
-        PutU16(page, at, static_cast<std::uint16_t>(column.ucs2_name.size()));
-        page.replace(at + 2, column.ucs2_name.size(), column.ucs2_name);
+        PutU16(def, at, static_cast<std::uint16_t>(column.ucs2_name.size()));
+        def.replace(at + 2, column.ucs2_name.size(), column.ucs2_name);
         at += 2 + column.ucs2_name.size();
     }
-    PutU16(page, at, 0xFFFF);
+    PutU16(def, at, 0xFFFF);
+    // Split over the pages: each begins with the page type, the free bytes and the next
+    // page of the chain (0 on the last); the first page's header is part of the stretch,
+    // and every later page carries 8 bytes of header before the next piece.
+    pages.assign(numbers.size(), std::string(kPageSize, '\0'));
+    std::size_t taken = 0;
+    for (std::size_t p = 0; p < numbers.size(); ++p) {
+        std::string& page = pages[p];
+        const std::size_t header = p == 0 ? 0 : 8;
+        const std::size_t piece = std::min(kPageSize - header, length - taken);
+        page.replace(header, piece, def, taken, piece);
+        taken += piece;
+        PutU8(page, 0, kPageTableDef);
+        PutU8(page, 1, 0x01);
+        // What Access counts as free on a definition page leaves 8 bytes aside.
+        const std::size_t used = header + piece + 8;
+        PutU16(page, 2, static_cast<std::uint16_t>(used < kPageSize ? kPageSize - used : 0));
+        PutU32(page, 4, p + 1 < numbers.size() ? numbers[p + 1] : 0);
+    }
     return true;
 }
 

@@ -62,6 +62,7 @@ bool CheckTableNames(const std::vector<WriteTable>& tables, WriteError& error) {
 struct Built {
     TableSpec def;
     std::uint32_t definition_page = 0;
+    std::vector<std::uint32_t> definition_pages;  // the first, then those chained to it
     std::uint32_t row_count = 0;
 };
 
@@ -119,8 +120,15 @@ struct Jet4Writer::State {
         }
         file.AddPage(0);
         file.AddDataPage(0);  // kMapsPage
-        for (Built& table : built)
+        for (Built& table : built) {
             table.definition_page = file.AddPage(kPageTableDef);
+            table.definition_pages.push_back(table.definition_page);
+        }
+        // Pages for definitions too long for one, after those the catalog names.
+        for (Built& table : built) {
+            for (std::size_t p = 1; p < DefinitionPageCount(table.def); ++p)
+                table.definition_pages.push_back(file.AddPage(kPageTableDef));
+        }
         lval = std::make_unique<RowPacker>(file, kLvalOwner);
         for (const Built& table : built)
             data.push_back(std::make_unique<RowPacker>(file, table.definition_page));
@@ -173,14 +181,16 @@ struct Jet4Writer::State {
         // Each table owns a usage map and a free-space map; the latter stays empty since
         // readers only need it to exist.
         RowPacker maps(file, 0, kMapsPage);
-        std::string page;
+        std::vector<std::string> pages;
         for (std::size_t t = 0; t < built.size(); ++t) {
             const Built& table = built[t];
             const std::uint32_t usage = maps.Add(UsageMapRow(file, data[t]->pages()));
             const std::uint32_t free = maps.Add(UsageMapRow(file, {}));
-            if (!TableDefinitionPage(table.def, table.row_count, usage, free, page, error))
+            if (!TableDefinitionPages(table.def, table.row_count, usage, free,
+                                      table.definition_pages, pages, error))
                 return Fail(error);
-            file.Page(table.definition_page) = page;
+            for (std::size_t p = 0; p < pages.size(); ++p)
+                file.Page(table.definition_pages[p]) = std::move(pages[p]);
         }
         if (file.Count() > kMaxPages)
             return Fail(error, WriteErrc::FileTooLarge);

@@ -190,6 +190,11 @@ DbError Database::Lost(bool stop) {
 }
 
 std::optional<std::vector<Column>> Database::TableColumns(std::string_view table) {
+    return TableColumns(table, nullptr);
+}
+
+std::optional<std::vector<Column>> Database::TableColumns(std::string_view table,
+                                                          TableCounts* counts) {
     const RequestWait wait;
     if (lost_.code != DbErrc::None)
         return std::nullopt;
@@ -203,12 +208,17 @@ std::optional<std::vector<Column>> Database::TableColumns(std::string_view table
     wire::Reader in(payload);
     const bool found = in.U8() != 0;
     std::vector<Column> columns = in.Columns();
+    TableCounts counted;
+    counted.indexes = in.U32();
+    counted.rows = in.U32();
     if (in.MessageKind() != wire::Kind::Columns || !in.Ok()) {
         Lost(true);
         return std::nullopt;
     }
     if (!found)
         return std::nullopt;
+    if (counts != nullptr)
+        *counts = counted;
     return columns;
 }
 
@@ -234,6 +244,16 @@ bool Database::Finish(const std::string& payload, DbError& error) {
 
 bool Database::Scan(std::string_view table, const std::function<void(const Row&)>& visit,
                     DbError& error) {
+    return ScanAs(table, false, visit, error);
+}
+
+bool Database::ScanStored(std::string_view table, const std::function<void(const Row&)>& visit,
+                          DbError& error) {
+    return ScanAs(table, true, visit, error);
+}
+
+bool Database::ScanAs(std::string_view table, bool stored,
+                      const std::function<void(const Row&)>& visit, DbError& error) {
     const RequestWait wait;
     if (lost_.code != DbErrc::None) {
         error = lost_;
@@ -241,6 +261,7 @@ bool Database::Scan(std::string_view table, const std::function<void(const Row&)
     }
     wire::Writer ask(wire::Kind::AskScan);
     ask.Text(table);
+    ask.U8(static_cast<std::uint8_t>(stored ? wire::ScanForm::Stored : wire::ScanForm::Read));
     if (!parts_->worker->Send(ask.Frame())) {
         error = Lost(false);
         return false;

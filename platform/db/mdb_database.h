@@ -4,6 +4,7 @@
 // libmdb runs in this process.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,10 +36,15 @@ class Database final : public TableScanner {
     std::vector<std::string> TableNames() const { return tables_; }
 
     std::optional<std::vector<Column>> TableColumns(std::string_view table) override;
+    // The same, and what the table's definition counts (in `counts`, when given).
+    std::optional<std::vector<Column>> TableColumns(std::string_view table, TableCounts* counts);
     // Rows stream from the worker in batches: memory stays flat however long the table.
     // `visit` must not make other requests of this database.
     bool Scan(std::string_view table, const std::function<void(const Row&)>& visit,
               DbError& error) override;
+    // Scan with values as stored (currency as an integer count of ten-thousandths).
+    bool ScanStored(std::string_view table, const std::function<void(const Row&)>& visit,
+                    DbError& error);
     // Runs the SELECT `sql` (which CompileQuery accepts) in the worker, where only the
     // rows that the result keeps are read whole. On failure `result` is untouched and
     // `error` says why (position 0 for a failed read, naming the file).
@@ -51,6 +57,8 @@ class Database final : public TableScanner {
     Database(std::string path, std::unique_ptr<Parts> parts);
 
   private:
+    bool ScanAs(std::string_view table, bool stored, const std::function<void(const Row&)>& visit,
+                DbError& error);
     // Receives a Done message after rows: true when it says all went well.
     bool Finish(const std::string& payload, DbError& error);
     // The error for a worker that stopped answering, and the database closed for good.

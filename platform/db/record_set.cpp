@@ -76,6 +76,26 @@ bool Connection::Scan(std::string_view table, const std::function<void(const Row
     return database_->Scan(table, visit, error);
 }
 
+bool Connection::ScanStored(std::string_view table, const std::function<void(const Row&)>& visit,
+                            DbError& error) const {
+    if (!database_) {
+        error = Failure(DbErrc::NotConnected);
+        return false;
+    }
+    return database_->ScanStored(table, visit, error);
+}
+
+std::optional<Connection::TableDefinition> Connection::Definition(std::string_view table) const {
+    if (!database_)
+        return std::nullopt;
+    TableDefinition definition;
+    auto columns = database_->TableColumns(table, &definition.counts);
+    if (!columns)
+        return std::nullopt;
+    definition.columns = std::move(*columns);
+    return definition;
+}
+
 // ---- RecordSet ----
 
 struct RecordSet::Result {

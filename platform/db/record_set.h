@@ -51,6 +51,17 @@ class Connection {
     // the connection is closed or the scan fails part-way.
     bool Scan(std::string_view table, const std::function<void(const Row&)>& visit,
               DbError& error) const;
+    // Advanced use (copying a bank): as Scan, with values as the file stores them where a
+    // query reads them otherwise: currency as an integer count of ten-thousandths.
+    bool ScanStored(std::string_view table, const std::function<void(const Row&)>& visit,
+                    DbError& error) const;
+    // Advanced use (copying a bank): a table's columns and what its definition counts
+    // (indexes, rows); nothing as for TableColumns.
+    struct TableDefinition {
+        std::vector<Column> columns;
+        TableCounts counts;
+    };
+    std::optional<TableDefinition> Definition(std::string_view table) const;
 
   private:
     friend class RecordSet;

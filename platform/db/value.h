@@ -48,6 +48,12 @@ struct Column {
     int size = 0;  // bytes as stored (text: 2 x characters in Jet4)
 };
 
+// What a table's definition counts besides its columns.
+struct TableCounts {
+    std::uint32_t indexes = 0;
+    std::uint32_t rows = 0;
+};
+
 using Row = std::vector<Value>;
 
 // The record set's text form of a value: integers in decimal, doubles by NumberText,

@@ -5,9 +5,9 @@
 //
 //   Attach(CPU ms, path)  ->  Checked(stamp)  Opened(status, error, note, table names)
 //                      (the worker opens the path itself; or a descriptor comes along)
-//   AskColumns(table)  ->  Columns(found, columns)
+//   AskColumns(table)  ->  Columns(found, columns, index count, row count)
 //   AskQuery(sql)      ->  Columns(result columns) Rows... Done
-//   AskScan(table)     ->  Rows... Done
+//   AskScan(table, form)  ->  Rows... Done
 //   Detach             (the bank is closed; the worker waits for another Attach)
 //
 // A failed query or scan still ends with Done, which carries the error as a code with its
@@ -40,6 +40,10 @@ enum class Kind : std::uint8_t {
     Checked,
     Progress,
 };
+
+// The values a scan gives: as queries read them, or as the file stores them where that
+// differs (currency as an integer count of ten-thousandths), for copying a bank exactly.
+enum class ScanForm : std::uint8_t { Read = 0, Stored = 1 };
 
 // How often a busy worker reports its progress.
 inline constexpr int kProgressPeriodMs = 250;

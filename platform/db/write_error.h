@@ -20,6 +20,7 @@ enum class WriteErrc : std::uint8_t {
     ColumnNameTaken,     // `column` repeats another column's name in `table`
     TextSizeInvalid,     // the text `column` of `table` is declared `count` characters wide
     DefinitionTooLarge,  // the definition of `table` does not fit one page
+    BinarySizeInvalid,   // the binary `column` of `table` is declared `count` bytes wide
     // A row of `table` (the `row`-th given, 1-based) that cannot be stored; `column` when
     // one value is at fault.
     ValueCount,          // the row has `count` values for `limit` columns
@@ -35,6 +36,9 @@ enum class WriteErrc : std::uint8_t {
     TextTooLong,         // `count` characters for a column of `limit`
     MemoTooLong,         // a memo over `limit` bytes as UCS-2
     RowTooLong,          // `count` bytes, over the `limit` a page holds
+    NumberTooLarge,      // a number beyond what a currency or single column holds
+    NotGuid,             // text for a GUID column that is not one
+    BytesTooLong,        // `count` bytes for a binary or OLE column of `limit`
     // The file.
     FileTooLarge,   // more than a Jet file can hold (2 GB)
     CannotWrite,    // writing `file` failed (`system`)

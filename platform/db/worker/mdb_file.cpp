@@ -114,6 +114,7 @@ struct MdbFile::Impl {
     int code_page = 1252;
     std::vector<unsigned char> visited;  // data pages met by the running scan
     std::string scratch;                 // a memo's bytes before decoding
+    bool stored_form = false;            // the running scan gives values as stored
     // Long-value rows the running scan has read, a bit per (page, row): each belongs to
     // one value, so a second read of one is a pointer aimed at another value's bytes.
     std::vector<std::uint64_t> long_value_rows;
@@ -379,6 +380,23 @@ std::optional<std::vector<Column>> MdbFile::TableColumns(std::string_view table)
     return found->columns;
 }
 
+std::optional<TableCounts> MdbFile::Counts(std::string_view table) {
+    DbError error;
+    const Table* found = impl_->Find(table, error);
+    if (found == nullptr)
+        return std::nullopt;
+    return TableCounts{static_cast<std::uint32_t>(found->def->num_idxs),
+                       static_cast<std::uint32_t>(found->def->num_rows)};
+}
+
+bool MdbFile::ScanStored(std::string_view table, const std::function<void(const Row&)>& visit,
+                         DbError& error) {
+    impl_->stored_form = true;
+    const bool scanned = Scan(table, visit, error);
+    impl_->stored_form = false;
+    return scanned;
+}
+
 // One row of a long-value page, through libmdb's page reader (it decrypts pages of
 // encoded files) into its second page buffer, so the data page being scanned stays.
 bool MdbFile::Impl::ReadLongValueRow(std::uint32_t page_row, const unsigned char** data,
@@ -520,7 +538,11 @@ bool MdbFile::Impl::Decode(const Column& column, const MdbColumn& col, const Cel
         case ColumnType::Money:
             if (!need(8))
                 return false;
-            cell = static_cast<double>(LoadLeAs<std::int64_t>(p)) / 10000.0;
+            if (stored_form) {
+                cell = LoadLeAs<std::int64_t>(p);
+            } else {
+                cell = static_cast<double>(LoadLeAs<std::int64_t>(p)) / 10000.0;
+            }
             return true;
         case ColumnType::Float:
             if (!need(4))

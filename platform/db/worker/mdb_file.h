@@ -4,6 +4,7 @@
 // mdb_file.cpp, and only the worker process (and tests) link it. Reading is bounded: a
 // scan never fetches more rows than the file's size can hold and never visits a data page
 // twice, so a malformed file ends a scan with an error instead of looping.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,13 @@ class MdbFile final : public TableScanner {
     // copy what must outlive the call. False with `error` on a damaged table.
     bool Scan(std::string_view table, const std::function<void(const Row&)>& visit,
               DbError& error) override;
+    // Scan giving values in their stored form, where that differs from what queries read:
+    // currency as an integer count of ten-thousandths (a double cannot hold every amount).
+    bool ScanStored(std::string_view table, const std::function<void(const Row&)>& visit,
+                    DbError& error);
+    // How many indexes and rows the definition of a user table counts (its name matched
+    // case-insensitively); nothing when there is no such table.
+    std::optional<TableCounts> Counts(std::string_view table);
     // Scan that decodes only the `needed` columns of each row; the others are decoded by
     // PartialRow::Complete, for the rows the visitor keeps.
     bool ScanPartly(std::string_view table, const std::vector<bool>& needed,

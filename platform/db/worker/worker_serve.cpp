@@ -113,9 +113,12 @@ class Server {
                 case wire::Kind::AskQuery:
                     sent = AnswerQuery(in.Text());
                     break;
-                case wire::Kind::AskScan:
-                    sent = AnswerScan(in.Text());
+                case wire::Kind::AskScan: {
+                    const std::string table = in.Text();
+                    const auto form = static_cast<wire::ScanForm>(in.U8());
+                    sent = AnswerScan(table, form == wire::ScanForm::Stored);
                     break;
+                }
                 default:
                     return 2;
             }
@@ -188,6 +191,9 @@ class Server {
         wire::Writer out(wire::Kind::Columns);
         out.U8(columns ? 1 : 0);
         out.Columns(columns ? *columns : std::vector<Column>{});
+        const auto counts = file_->Counts(table).value_or(TableCounts{});
+        out.U32(counts.indexes);
+        out.U32(counts.rows);
         return report_.Finish(out.Frame());
     }
 
@@ -227,22 +233,21 @@ class Server {
         return Done(DbError{});
     }
 
-    bool AnswerScan(const std::string& table) {
+    bool AnswerScan(const std::string& table, bool stored) {
         auto batch = std::make_unique<wire::Writer>(wire::Kind::Rows);
         bool gone = false;
         DbError error;
-        const bool scanned = file_->Scan(
-            table,
-            [&](const Row& row) {
-                if (gone)
-                    return;
-                batch->RowCells(row);
-                if (batch->Size() >= kBatchBytes) {
-                    gone = !report_.Send(batch->Frame());
-                    batch = std::make_unique<wire::Writer>(wire::Kind::Rows);
-                }
-            },
-            error);
+        const auto send = [&](const Row& row) {
+            if (gone)
+                return;
+            batch->RowCells(row);
+            if (batch->Size() >= kBatchBytes) {
+                gone = !report_.Send(batch->Frame());
+                batch = std::make_unique<wire::Writer>(wire::Kind::Rows);
+            }
+        };
+        const bool scanned =
+            stored ? file_->ScanStored(table, send, error) : file_->Scan(table, send, error);
         if (gone || !report_.Send(batch->Frame()))
             return false;
         if (!scanned && error.code == DbErrc::None)
