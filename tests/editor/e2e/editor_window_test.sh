@@ -219,9 +219,9 @@ undo)
     quit_editor "$win"
     ;;
 real)
-    # A real file with tables of every kind; where the editor asks for a new name, Save As
+    # A real file (REAL_BANK in the real folder); where the editor asks for a new name, Save As
     # writes it as copy.mdb through the file dialog.
-    source_file=$real_banks/jet4-test2V2003.mdb
+    source_file=$real_banks/${REAL_BANK:-jet4-testUnicodeCompV2003.mdb}
     [ -f "$source_file" ] || { echo "SKIPPED: no $source_file"; exit 77; }
     mkdir -p "$work/real"
     cp "$source_file" "$work/real/real.mdb"
@@ -241,16 +241,18 @@ real)
             keys "$dialog" ctrl+a
             type_text "$dialog" "$work/real/copy.mdb"
             keys "$dialog" Return
+            # Saved under the new name, the loss is named once more, and Save goes on.
+            confirm=$(wait_window "Save under a new name" 10 "$app_pid") ||
+                fail "no confirmation of the loss under the new name"
+            keys "$confirm" Return
             saved=$work/real/copy.mdb
+            wait_title "$win" "copy.mdb — Question Bank Editor" 30 || fail "copy.mdb not saved"
             break
         fi
         [ "$(xdotool getwindowname "$win")" = "real.mdb — Question Bank Editor" ] &&
             [ -e "$work/real/real.mdb.bak" ] && break
         sleep 0.1
     done
-    for i in $(seq 1 200); do [ -s "$saved" ] && [ "$saved" != "$work/real/real.mdb" ] && break
-        [ -e "$work/real/real.mdb.bak" ] && break; sleep 0.1; done
-    sleep 1
     mdb_dump "$saved" "$work/real-saved"
     same_tables "$work/real-original" "$work/real-saved" "$(basename "$source_file"): tables differ after open and save"
     quit_editor "$win"
