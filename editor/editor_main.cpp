@@ -1,7 +1,8 @@
 #include "editor_main.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QStringList>
+#include <QTimer>
 
 #include "editor_language.h"
 #include "main_window.h"
@@ -10,27 +11,20 @@ namespace mx::editor {
 
 int RunEditor(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("mockexam-editor"));
-    QApplication::setOrganizationName(QStringLiteral("mockexam"));
-#ifdef MOCKEXAM_VERSION
-    QApplication::setApplicationVersion(QStringLiteral(MOCKEXAM_VERSION));
-#endif
+    QApplication::setApplicationName("mockexam-editor");
+    QApplication::setOrganizationName("mockexam");
     UseUserLanguage(application);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(MainWindow::tr("Edits the question banks of the exam."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"), MainWindow::tr("The bank to open."));
-    parser.process(application);
-
     MainWindow window;
     window.show();
-    const QStringList files = parser.positionalArguments();
-    if (!files.isEmpty())
-        window.OpenFile(files.front());
-    else
+    // The file or the recovery question comes once the window is up, so that its message
+    // boxes (a refused bank, edits left by a crash) have a window to stand on.
+    const QStringList arguments = QApplication::arguments();
+    const QString file = arguments.size() > 1 ? arguments.at(1) : QString();
+    QTimer::singleShot(0, &window, [&window, file] {
         window.OfferRecovered();
+        if (!file.isEmpty() && !window.NeedsSaving())
+            window.OpenFile(file);
+    });
     return QApplication::exec();
 }
 

@@ -213,7 +213,13 @@ void MainWindow::BuildMenus() {
     undo->setShortcut(QKeySequence::Undo);
     QAction* redo = document_.UndoStack().createRedoAction(this, tr("&Redo"));
     redo->setObjectName(QStringLiteral("RedoAction"));
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+    // Ctrl+Shift+Z everywhere; the platform's own keys too, each once (a key given twice to
+    // one action is ambiguous to Qt, and then does nothing).
+    QList<QKeySequence> redo_keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence ctrl_shift_z(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    redo_keys.removeAll(ctrl_shift_z);
+    redo_keys.prepend(ctrl_shift_z);
+    redo->setShortcuts(redo_keys);
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();

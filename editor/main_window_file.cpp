@@ -272,7 +272,7 @@ bool MainWindow::SaveTo(const QString& path) {
             tr("%1 was not saved.").arg(path) + QStringLiteral("\n\n") + failure.message);
         return false;
     }
-    document_.SetOrigin(DocumentOrigin{file, stamp});
+    document_.MarkSaved(DocumentOrigin{file, stamp});
     never_saved_contents_ = false;
     recovery_->Forget();
     AddRecent(QString::fromStdString(file));
