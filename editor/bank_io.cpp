@@ -206,11 +206,12 @@ bool ReadBank(const std::string& path, ReadResult& result, IoFailure& failure,
     bool cancelled = false;
     db::BankTables tables;
     db::DbError error;
-    const bool read = db::ReadBankTables(connection, tables, error, [&](std::uint64_t rows) {
-        if (!cancelled && progress && !progress(rows, 0))
-            cancelled = true;
-        return !cancelled;
-    });
+    const bool read =
+        db::ReadBankTables(connection, tables, error, [&](std::uint64_t rows, std::uint64_t total) {
+            if (!cancelled && progress && !progress(rows, total))
+                cancelled = true;
+            return !cancelled;
+        });
     if (cancelled)
         return Cancelled(failure);
     if (!read)
