@@ -128,14 +128,15 @@ QString PrintableText(const QString& text) {
     return out;
 }
 
-std::vector<Piece> TextPieces(const QString& text, const QFont& font, QPaintDevice* device,
-                              double x, double width, const QColor& colour) {
+namespace {
+
+std::shared_ptr<QTextLayout> LayOutText(const QString& text, const QFont& font,
+                                        QPaintDevice* device, double width) {
     auto layout = std::make_shared<QTextLayout>(PrintableText(text), font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
-    std::vector<Piece> pieces;
     layout->beginLayout();
     for (;;) {
         QTextLine line = layout->createLine();
@@ -143,15 +144,36 @@ std::vector<Piece> TextPieces(const QString& text, const QFont& font, QPaintDevi
             break;
         line.setLineWidth(width);
         line.setPosition(QPointF(0, 0));
-        const int index = line.lineNumber();
-        pieces.push_back(Piece{line.height(), [layout, index, x, colour](QPainter& painter,
-                                                                          QPointF at) {
+    }
+    layout->endLayout();
+    return layout;
+}
+
+}  // namespace
+
+std::vector<Piece> TextPieces(const QString& text, const QFont& font, QPaintDevice* device,
+                              double x, double width, const QColor& colour) {
+    const std::shared_ptr<QTextLayout> layout = LayOutText(text, font, device, width);
+    std::vector<Piece> pieces;
+    for (int index = 0; index < layout->lineCount(); ++index) {
+        pieces.push_back(Piece{layout->lineAt(index).height(),
+                               [layout, index, x, colour](QPainter& painter, QPointF at) {
                                    painter.setPen(colour);
                                    layout->lineAt(index).draw(&painter, at + QPointF(x, 0));
                                }});
     }
-    layout->endLayout();
     return pieces;
+}
+
+QStringList TextLines(const QString& text, const QFont& font, QPaintDevice* device,
+                      double width) {
+    const std::shared_ptr<QTextLayout> layout = LayOutText(text, font, device, width);
+    QStringList lines;
+    for (int index = 0; index < layout->lineCount(); ++index) {
+        const QTextLine line = layout->lineAt(index);
+        lines.append(layout->text().mid(line.textStart(), line.textLength()));
+    }
+    return lines;
 }
 
 }  // namespace mx::editor

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -94,6 +95,9 @@ class PageWriter {
 // where it must. Line breaks in the text are kept.
 std::vector<Piece> TextPieces(const QString& text, const QFont& font, QPaintDevice* device,
                               double x, double width, const QColor& colour = Qt::black);
+
+// The lines TextPieces makes of `text`, each as the text it shows.
+QStringList TextLines(const QString& text, const QFont& font, QPaintDevice* device, double width);
 
 // The text as printable: line breaks of any kind become line separators and other control
 // characters the replacement character, so that nothing in a bank's text is drawn as nothing.

@@ -229,7 +229,11 @@ bool PrintPapers(QPagedPaintDevice& device, const db::BankTables& tables,
                  const std::string& bank_path, const PaperPrintOptions& options,
                  RandomSource& random, PrintOutcome& outcome, const PrintProgress& progress) {
     outcome = PrintOutcome{};
-    PaperSeeds seeds = options.first_seeds ? *options.first_seeds : DrawPaperSeeds(random);
+    const auto seeds_of = [&](int number) {
+        const auto index = static_cast<std::size_t>(number - 1);
+        return index < options.seeds.size() ? options.seeds[index] : DrawPaperSeeds(random);
+    };
+    PaperSeeds seeds = seeds_of(1);
     PaperPreview paper;
     if (!DrawPaperFrom(tables, seeds, paper, outcome.error))
         return false;
@@ -247,7 +251,7 @@ bool PrintPapers(QPagedPaintDevice& device, const db::BankTables& tables,
     std::vector<KeyOfPaper> keys;
     const int papers = std::max(options.papers, 1);
     for (int number = 1; number <= papers; ++number) {
-        if (number > 1 && !DrawPaperFrom(tables, seeds = DrawPaperSeeds(random), paper, outcome.error))
+        if (number > 1 && !DrawPaperFrom(tables, seeds = seeds_of(number), paper, outcome.error))
             return false;
         outcome.seeds.push_back(seeds);
         PaperPages(writer, paper, number, title, ksmode, questions, pictures);

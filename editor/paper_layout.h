@@ -24,8 +24,8 @@ struct PrintOutcome {
 };
 
 // Checks that the bank draws a paper at all (its profile, the paper's query) before the
-// first page; false with outcome.error then, and the device untouched. The papers after the
-// first given seeds take seeds from `random`, as the exam draws them. The device must have
+// first page; false with outcome.error then, and the device untouched. The papers past the
+// seeds given take seeds from `random`, as the exam draws them. The device must have
 // its page layout set (ApplyPageSize). False when cancelled (outcome.cancelled) or when the
 // device fails.
 bool PrintPapers(QPagedPaintDevice& device, const db::BankTables& tables,

@@ -106,7 +106,7 @@ bool ParseArguments(int argc, char** argv, PrintArguments& parsed, QString& mess
                 message = QString::fromStdString(why);
                 return false;
             }
-            parsed.options.first_seeds = seeds;
+            parsed.options.seeds = {seeds};
         } else if (arg == "--page-size") {
             if (!value(text))
                 return false;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <vector>
 
 #include "engine/paper.h"
 
@@ -18,9 +18,9 @@ struct PaperPrintOptions {
     bool answer_sheet = false;  // a grid of numbers and boxes after each paper
     bool key = false;           // one answer key per paper, all of them after the papers
     PrintPageSize page_size = PrintPageSize::A4;
-    // The first paper's seeds; the others (and the first, when none are given) are drawn as
-    // the exam draws them.
-    std::optional<PaperSeeds> first_seeds;
+    // The first papers' seeds, in order; the papers past them take seeds drawn as the exam
+    // draws them.
+    std::vector<PaperSeeds> seeds;
     QDate date = QDate::currentDate();
 };
 
