@@ -61,9 +61,10 @@ std::string WriteBank(const fs::path& dir, const std::string& ksmode,
     fs::create_directories(dir / "picture");
     for (const auto& q : questions) {
         const auto* name = std::get_if<std::string>(&q.picture);
-        if (name == nullptr || name->empty())
+        const auto* id_value = std::get_if<std::int64_t>(&q.id);
+        if (name == nullptr || name->empty() || id_value == nullptr)
             continue;
-        const auto id = std::get<std::int64_t>(q.id);
+        const std::int64_t id = *id_value;
         QImage image(PictureWidth(id), 40, QImage::Format_RGB32);
         image.fill(QColor(40, 90, 200));
         QPainter painter(&image);
