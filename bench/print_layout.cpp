@@ -1,16 +1,17 @@
 // The editor's paper printing, start-up left out: the bank is read first, then PAPERS km1 papers
 // (the first with the seeds 0.25,0.5,0.75, the others drawn) and their keys are laid out and
 // written to OUT as the editor writes a PDF. Prints the time that took (wall and processor) and
-// this process's peak resident memory. Run through bench/print_papers, which compares 1 paper with 100.
+// this process's peak resident memory. Run through bench/print_papers, which compares 1 paper with
+// 100.
 //   print_layout PAPERS BANK OUT
 #include <QFile>
 #include <QGuiApplication>
 #include <QPdfWriter>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "core/random_source.h"

@@ -19,7 +19,8 @@ namespace {
 const QColor kFindingColour(170, 0, 0);
 
 std::vector<Piece> FindingPieces(PageWriter& writer, const EditorFinding& finding, double x) {
-    const QString text = QStringLiteral("⚠ ") + QString::fromStdString(tools::FindingText(finding.finding));
+    const QString text =
+        QStringLiteral("⚠ ") + QString::fromStdString(tools::FindingText(finding.finding));
     return TextPieces(text, writer.Fonts().small, writer.Device(), x, writer.Width() - x,
                       kFindingColour);
 }
@@ -70,17 +71,19 @@ bool PrintWholeBank(QPagedPaintDevice& device, const db::BankTables& tables,
         if (type >= 0 && type < 3)
             ++counts[static_cast<std::size_t>(type)];
     }
-    QString summary = QStringLiteral("%1 · ksmode %2 · 共 %3 题（判断题 %4，单项选择题 %5，多项选择题 %6）")
-                          .arg(bank_path.empty() ? QStringLiteral("未保存的题库")
-                                                 : QFileInfo(QString::fromStdString(bank_path)).fileName(),
-                               ConfigText(tables, "ksmode"))
-                          .arg(rows.size())
-                          .arg(counts[0])
-                          .arg(counts[1])
-                          .arg(counts[2]);
-    std::vector<Piece> top = CentredText(
-        (title.isEmpty() ? QString() : title + QStringLiteral(" · ")) + QStringLiteral("题库校对稿"),
-        writer.Fonts().title, writer.Device(), writer.Width());
+    QString summary =
+        QStringLiteral("%1 · ksmode %2 · 共 %3 题（判断题 %4，单项选择题 %5，多项选择题 %6）")
+            .arg(bank_path.empty() ? QStringLiteral("未保存的题库")
+                                   : QFileInfo(QString::fromStdString(bank_path)).fileName(),
+                 ConfigText(tables, "ksmode"))
+            .arg(rows.size())
+            .arg(counts[0])
+            .arg(counts[1])
+            .arg(counts[2]);
+    std::vector<Piece> top =
+        CentredText((title.isEmpty() ? QString() : title + QStringLiteral(" · ")) +
+                        QStringLiteral("题库校对稿"),
+                    writer.Fonts().title, writer.Device(), writer.Width());
     top.push_back(Gap(writer.Mm(1.5)));
     Append(top, CentredText(summary, writer.Fonts().small, writer.Device(), writer.Width(),
                             QColor(60, 60, 60)));
@@ -114,9 +117,9 @@ bool PrintWholeBank(QPagedPaintDevice& device, const db::BankTables& tables,
             const QString why = state == PictureState::Missing
                                     ? QStringLiteral("图片找不到（或超过考试程序显示的大小）：")
                                     : QStringLiteral("图片无法解码：");
-            Append(block, TextPieces(why + QString::fromStdString(question.picture),
-                                     writer.Fonts().small, writer.Device(), 0, writer.Width(),
-                                     kFindingColour));
+            Append(block,
+                   TextPieces(why + QString::fromStdString(question.picture), writer.Fonts().small,
+                              writer.Device(), 0, writer.Width(), kFindingColour));
         }
         for (auto [at, end] = by_row.equal_range(row); at != end; ++at)
             Append(block, FindingPieces(writer, *at->second, 0));

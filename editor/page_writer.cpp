@@ -24,8 +24,7 @@ PrintFonts MakePrintFonts(QPaintDevice* device) {
     return PrintFonts{make(16, true), make(11.5, true), make(10.5, false), make(8, false)};
 }
 
-PageWriter::PageWriter(QPagedPaintDevice& device, QDate date)
-    : device_(device), date_(date) {
+PageWriter::PageWriter(QPagedPaintDevice& device, QDate date) : device_(device), date_(date) {
     painter_.begin(&device_);
     fonts_ = MakePrintFonts(&device_);
     // The device's own size is the page less its margins, with the painter's origin at the
@@ -165,8 +164,7 @@ std::vector<Piece> TextPieces(const QString& text, const QFont& font, QPaintDevi
     return pieces;
 }
 
-QStringList TextLines(const QString& text, const QFont& font, QPaintDevice* device,
-                      double width) {
+QStringList TextLines(const QString& text, const QFont& font, QPaintDevice* device, double width) {
     const std::shared_ptr<QTextLayout> layout = LayOutText(text, font, device, width);
     QStringList lines;
     for (int index = 0; index < layout->lineCount(); ++index) {

@@ -44,7 +44,9 @@ QString ProfileLine(const QString& ksmode, const PaperPreview& paper) {
     QString line = ksmode;
     for (std::int32_t type = 0; type < 3; ++type)
         if (counts[static_cast<std::size_t>(type)] > 0)
-            line += QStringLiteral(" · %1 %2 题").arg(TypeName(type)).arg(counts[static_cast<std::size_t>(type)]);
+            line += QStringLiteral(" · %1 %2 题")
+                        .arg(TypeName(type))
+                        .arg(counts[static_cast<std::size_t>(type)]);
     line += QStringLiteral(" · 共 %1 题 · 考试时间 %2 分钟")
                 .arg(paper.entries.size())
                 .arg(ProfileMinutes(paper.profile));
@@ -53,7 +55,8 @@ QString ProfileLine(const QString& ksmode, const PaperPreview& paper) {
 
 QString ScoringRule(std::int32_t profile) {
     const int points = PointsPerRight(profile);
-    return QStringLiteral("评分：共 %1 题，每题答对得 %2 分，满分 100 分；%3 分及格，即至少答对 %4 题。")
+    return QStringLiteral(
+               "评分：共 %1 题，每题答对得 %2 分，满分 100 分；%3 分及格，即至少答对 %4 题。")
         .arg(ProfileQuestionCount(profile))
         .arg(points)
         .arg(kPassMark)
@@ -76,8 +79,8 @@ Piece NameLine(PageWriter& writer) {
                      for (int k = 0; k < 3; ++k) {
                          const double x = at.x() + third * k;
                          painter.drawText(QPointF(x, baseline), names[k]);
-                         const double line_from = x + metrics.horizontalAdvance(names[k]) +
-                                                  metrics.averageCharWidth();
+                         const double line_from =
+                             x + metrics.horizontalAdvance(names[k]) + metrics.averageCharWidth();
                          painter.drawLine(QPointF(line_from, baseline + metrics.descent() / 2),
                                           QPointF(x + third - metrics.averageCharWidth() * 2,
                                                   baseline + metrics.descent() / 2));
@@ -99,9 +102,9 @@ void PaperPages(PageWriter& writer, const PaperPreview& paper, int number, const
                 PrintPictures& pictures) {
     writer.NewPage();
     writer.SetFooterLabel(QStringLiteral("%1 · 试卷 %2").arg(title).arg(number));
-    std::vector<Piece> top = Heading(writer, title.isEmpty() ? QStringLiteral("试卷") : title,
-                                     ProfileLine(ksmode, paper) + QChar::LineSeparator +
-                                         PaperLine(number, paper.seeds));
+    std::vector<Piece> top =
+        Heading(writer, title.isEmpty() ? QStringLiteral("试卷") : title,
+                ProfileLine(ksmode, paper) + QChar::LineSeparator + PaperLine(number, paper.seeds));
     top.push_back(NameLine(writer));
     top.push_back(Rule(writer.Width(), writer.Mm(4)));
     writer.PlaceTogether(top);
@@ -159,37 +162,40 @@ void SheetPages(PageWriter& writer, const PaperPreview& paper, int number, const
             paper.entries.begin() + static_cast<std::ptrdiff_t>(first),
             paper.entries.begin() +
                 static_cast<std::ptrdiff_t>(std::min(first + kColumns, paper.entries.size())));
-        writer.PlaceTogether({Piece{row_height, [=](QPainter& painter, QPointF at) {
-            painter.setFont(font);
-            for (std::size_t k = 0; k < row.size(); ++k) {
-                const QPointF cell_at = at + QPointF(cell * static_cast<double>(k), 0);
-                const double box_top = (row_height - side) / 2;
-                const QString number_text = QString::number(row[k].number);
-                painter.setPen(Qt::black);
-                painter.drawText(QRectF(cell_at, QSizeF(number_width - number_gap, row_height)),
-                                 Qt::AlignRight | Qt::AlignVCenter, number_text);
-                QStringList marks;
-                if (row[k].type == kTrueFalse)
-                    marks = {QStringLiteral("对"), QStringLiteral("错")};
-                else
-                    marks = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                             QStringLiteral("D")};
-                for (int m = 0; m < marks.size(); ++m) {
-                    const QPointF box = cell_at + QPointF(number_width + step * m, box_top);
-                    DrawBox(painter, box, side);
-                    painter.setPen(QColor(90, 90, 90));
-                    painter.drawText(QRectF(box, QSizeF(side, side)), Qt::AlignCenter, marks[m]);
+        writer.PlaceTogether({Piece{
+            row_height, [=](QPainter& painter, QPointF at) {
+                painter.setFont(font);
+                for (std::size_t k = 0; k < row.size(); ++k) {
+                    const QPointF cell_at = at + QPointF(cell * static_cast<double>(k), 0);
+                    const double box_top = (row_height - side) / 2;
+                    const QString number_text = QString::number(row[k].number);
+                    painter.setPen(Qt::black);
+                    painter.drawText(QRectF(cell_at, QSizeF(number_width - number_gap, row_height)),
+                                     Qt::AlignRight | Qt::AlignVCenter, number_text);
+                    QStringList marks;
+                    if (row[k].type == kTrueFalse)
+                        marks = {QStringLiteral("对"), QStringLiteral("错")};
+                    else
+                        marks = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                 QStringLiteral("D")};
+                    for (int m = 0; m < marks.size(); ++m) {
+                        const QPointF box = cell_at + QPointF(number_width + step * m, box_top);
+                        DrawBox(painter, box, side);
+                        painter.setPen(QColor(90, 90, 90));
+                        painter.drawText(QRectF(box, QSizeF(side, side)), Qt::AlignCenter,
+                                         marks[m]);
+                    }
                 }
-            }
-        }}});
+            }}});
     }
 }
 
 void KeyPages(PageWriter& writer, const KeyOfPaper& key, const QString& title) {
     writer.NewPage();
     writer.SetFooterLabel(QStringLiteral("%1 · 答案 %2").arg(title).arg(key.number));
-    std::vector<Piece> top = Heading(writer, QStringLiteral("答案"),
-                                     title + QChar::LineSeparator + PaperLine(key.number, key.seeds));
+    std::vector<Piece> top =
+        Heading(writer, QStringLiteral("答案"),
+                title + QChar::LineSeparator + PaperLine(key.number, key.seeds));
     top.push_back(Rule(writer.Width(), writer.Mm(4)));
     writer.PlaceTogether(top);
 
@@ -203,20 +209,22 @@ void KeyPages(PageWriter& writer, const KeyOfPaper& key, const QString& title) {
         for (std::size_t k = first; k < key.answers.size() && k < first + kColumns; ++k)
             texts.push_back(AnswerText(key.answers[k].first, key.answers[k].second));
         const int first_number = static_cast<int>(first) + 1;
-        writer.PlaceTogether({Piece{metrics.height() * 1.4, [=](QPainter& painter, QPointF at) {
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            const double baseline = at.y() + metrics.ascent() + metrics.height() * 0.2;
-            for (std::size_t k = 0; k < texts.size(); ++k) {
-                const double x = at.x() + cell * static_cast<double>(k);
-                const QString number = QStringLiteral("%1.").arg(first_number + static_cast<int>(k));
-                painter.drawText(QPointF(x + number_width - metrics.horizontalAdvance(number) -
-                                             metrics.averageCharWidth(),
-                                         baseline),
-                                 number);
-                painter.drawText(QPointF(x + number_width, baseline), texts[k]);
-            }
-        }}});
+        writer.PlaceTogether({Piece{
+            metrics.height() * 1.4, [=](QPainter& painter, QPointF at) {
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                const double baseline = at.y() + metrics.ascent() + metrics.height() * 0.2;
+                for (std::size_t k = 0; k < texts.size(); ++k) {
+                    const double x = at.x() + cell * static_cast<double>(k);
+                    const QString number =
+                        QStringLiteral("%1.").arg(first_number + static_cast<int>(k));
+                    painter.drawText(QPointF(x + number_width - metrics.horizontalAdvance(number) -
+                                                 metrics.averageCharWidth(),
+                                             baseline),
+                                     number);
+                    painter.drawText(QPointF(x + number_width, baseline), texts[k]);
+                }
+            }}});
     }
     writer.Skip(writer.Mm(4));
     writer.PlaceTogether(TextPieces(ScoringRule(key.profile), writer.Fonts().body, writer.Device(),

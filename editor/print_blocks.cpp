@@ -21,8 +21,7 @@ Piece Rule(double width, double height) {
     return Piece{height, [width, height](QPainter& painter, QPointF at) {
                      painter.save();
                      painter.setPen(QPen(QColor(120, 120, 120), height / 12));
-                     painter.drawLine(at + QPointF(0, height / 2),
-                                      at + QPointF(width, height / 2));
+                     painter.drawLine(at + QPointF(0, height / 2), at + QPointF(width, height / 2));
                      painter.restore();
                  }};
 }
@@ -111,27 +110,29 @@ std::vector<Piece> OptionPieces(PageWriter& writer, const std::vector<Option>& o
     const double top_gap = (metrics.ascent() - side) * 0.75;
     if (columns > 1) {
         const double cell = width / columns;
-        for (std::size_t first = 0; first < options.size(); first += static_cast<std::size_t>(columns)) {
+        for (std::size_t first = 0; first < options.size();
+             first += static_cast<std::size_t>(columns)) {
             std::vector<std::pair<QString, bool>> row;
-            for (std::size_t k = first; k < options.size() && k < first + static_cast<std::size_t>(columns); ++k)
+            for (std::size_t k = first;
+                 k < options.size() && k < first + static_cast<std::size_t>(columns); ++k)
                 row.emplace_back(labels[k], fill_right && options[k].right);
-            pieces.push_back(Piece{metrics.height(), [=](QPainter& painter, QPointF at) {
-                                       painter.setFont(font);
-                                       for (std::size_t k = 0; k < row.size(); ++k) {
-                                           const QPointF cell_at = at + QPointF(x + cell * static_cast<double>(k), 0);
-                                           DrawBox(painter, cell_at + QPointF(0, top_gap), side,
-                                                   row[k].second);
-                                           painter.setPen(Qt::black);
-                                           painter.drawText(cell_at + QPointF(box_width, metrics.ascent()),
-                                                            row[k].first);
-                                       }
-                                   }});
+            pieces.push_back(Piece{
+                metrics.height(), [=](QPainter& painter, QPointF at) {
+                    painter.setFont(font);
+                    for (std::size_t k = 0; k < row.size(); ++k) {
+                        const QPointF cell_at = at + QPointF(x + cell * static_cast<double>(k), 0);
+                        DrawBox(painter, cell_at + QPointF(0, top_gap), side, row[k].second);
+                        painter.setPen(Qt::black);
+                        painter.drawText(cell_at + QPointF(box_width, metrics.ascent()),
+                                         row[k].first);
+                    }
+                }});
         }
         return pieces;
     }
     for (std::size_t k = 0; k < options.size(); ++k) {
-        std::vector<Piece> lines = TextPieces(options[k].label, font, device, x + box_width,
-                                              width - box_width);
+        std::vector<Piece> lines =
+            TextPieces(options[k].label, font, device, x + box_width, width - box_width);
         if (lines.empty())
             lines.push_back(Gap(metrics.height()));
         const bool filled = fill_right && options[k].right;
@@ -154,9 +155,9 @@ std::vector<Piece> QuestionPieces(PageWriter& writer, const PrintQuestion& quest
     const QFont& font = writer.Fonts().body;
     QPaintDevice* device = writer.Device();
     const QFontMetricsF metrics(font, device);
-    const double indent =
-        std::max(metrics.horizontalAdvance(QStringLiteral("100.")), metrics.horizontalAdvance(look.label)) +
-        metrics.averageCharWidth();
+    const double indent = std::max(metrics.horizontalAdvance(QStringLiteral("100.")),
+                                   metrics.horizontalAdvance(look.label)) +
+                          metrics.averageCharWidth();
     const double width = writer.Width() - indent;
 
     std::vector<Piece> pieces = TextPieces(question.title, font, device, indent, width);
@@ -173,9 +174,9 @@ std::vector<Piece> QuestionPieces(PageWriter& writer, const PrintQuestion& quest
     };
 
     const double dpi = device->logicalDpiY();
-    const PrintPicture picture = pictures.Get(
-        question.picture, dpi,
-        QSizeF(width, std::min(look.picture_height, writer.BodyHeight() * 0.8)));
+    const PrintPicture picture =
+        pictures.Get(question.picture, dpi,
+                     QSizeF(width, std::min(look.picture_height, writer.BodyHeight() * 0.8)));
     if (picture_state != nullptr)
         *picture_state = picture.state;
     if (picture.state == PictureState::Shown) {
@@ -183,7 +184,8 @@ std::vector<Piece> QuestionPieces(PageWriter& writer, const PrintQuestion& quest
         const QImage image = picture.image;
         const QSizeF size = picture.size;
         pieces.push_back(Piece{size.height() + 2 * gap, [=](QPainter& painter, QPointF at) {
-                                   painter.drawImage(QRectF(at + QPointF(indent, gap), size), image);
+                                   painter.drawImage(QRectF(at + QPointF(indent, gap), size),
+                                                     image);
                                }});
     }
     Append(pieces, OptionPieces(writer, OptionsOf(question), indent, look.fill_right_boxes));

@@ -24,9 +24,9 @@ std::vector<Piece> CentredText(const QString& text, const QFont& font, QPaintDev
                                double width, const QColor& colour = Qt::black);
 
 struct QuestionLook {
-    QString label;                // "12." on a paper, "id 17" on the proofreading copy
+    QString label;                  // "12." on a paper, "id 17" on the proofreading copy
     bool fill_right_boxes = false;  // the proofreading copy marks the right options
-    double picture_height = 0;    // the tallest a picture is drawn, in device units
+    double picture_height = 0;      // the tallest a picture is drawn, in device units
 };
 
 // A question: the label hanging at the left of its text, the picture under the text (or,

@@ -20,8 +20,8 @@
 #include "db/bank_tables.h"
 #include "db_error_text.h"
 #include "page_writer.h"
-#include "paper_layout.h"
 #include "paper_command.h"
+#include "paper_layout.h"
 #include "print_options.h"
 #include "print_questions.h"
 #include "terminal_text.h"
@@ -77,7 +77,9 @@ bool ParseArguments(int argc, char** argv, PrintArguments& parsed, QString& mess
                 return true;
             }
             if (i + 1 >= args.size()) {
-                message = Tr("%1 needs a value.").arg(QString::fromUtf8(arg.data(), static_cast<qsizetype>(arg.size())));
+                message =
+                    Tr("%1 needs a value.")
+                        .arg(QString::fromUtf8(arg.data(), static_cast<qsizetype>(arg.size())));
                 return false;
             }
             out = args[++i];
@@ -92,9 +94,10 @@ bool ParseArguments(int argc, char** argv, PrintArguments& parsed, QString& mess
             if (!value(text))
                 return false;
             if (!ParsePapers(text, parsed.options.papers)) {
-                message = Tr("--papers wants a whole number from 1 to %1; got \"%2\".")
-                              .arg(kMostPapers)
-                              .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+                message =
+                    Tr("--papers wants a whole number from 1 to %1; got \"%2\".")
+                        .arg(kMostPapers)
+                        .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
                 return false;
             }
         } else if (arg == "--seeds") {
@@ -110,7 +113,8 @@ bool ParseArguments(int argc, char** argv, PrintArguments& parsed, QString& mess
         } else if (arg == "--page-size") {
             if (!value(text))
                 return false;
-            const QString size = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+            const QString size =
+                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
             if (size.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0)
                 parsed.options.page_size = PrintPageSize::A4;
             else if (size.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0)
@@ -124,8 +128,9 @@ bool ParseArguments(int argc, char** argv, PrintArguments& parsed, QString& mess
         } else if (arg == "--answer-sheet" && !attached) {
             parsed.options.answer_sheet = true;
         } else if (arg.starts_with("-") && arg != "-") {
-            message = Tr("Unknown option \"%1\" for --print-pdf.")
-                          .arg(QString::fromUtf8(args[i].data(), static_cast<qsizetype>(args[i].size())));
+            message =
+                Tr("Unknown option \"%1\" for --print-pdf.")
+                    .arg(QString::fromUtf8(args[i].data(), static_cast<qsizetype>(args[i].size())));
             return false;
         } else {
             banks.emplace_back(arg);
@@ -136,8 +141,9 @@ bool ParseArguments(int argc, char** argv, PrintArguments& parsed, QString& mess
         return false;
     }
     if (banks.size() != 1) {
-        message = banks.empty() ? Tr("--print-pdf needs the bank file to print from.")
-                                : Tr("--print-pdf prints from one bank file; got %1.").arg(banks.size());
+        message = banks.empty()
+                      ? Tr("--print-pdf needs the bank file to print from.")
+                      : Tr("--print-pdf prints from one bank file; got %1.").arg(banks.size());
         return false;
     }
     parsed.bank = banks.front();
@@ -185,9 +191,8 @@ int RunPrintPdf(int argc, char** argv) {
         !file.open(replacement.Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
         return Fail(Tr("Cannot write %1: %2")
                         .arg(QString::fromStdString(parsed.output),
-                             QString::fromLocal8Bit(std::strerror(replace_failure.system != 0
-                                                                      ? replace_failure.system
-                                                                      : EIO))));
+                             QString::fromLocal8Bit(std::strerror(
+                                 replace_failure.system != 0 ? replace_failure.system : EIO))));
     }
     std::vector<PaperSeeds> seeds;
     {

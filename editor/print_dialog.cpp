@@ -92,8 +92,9 @@ class PrintDialog : public QDialog {
             seeds_ = new QLineEdit(this);
             seeds_->setPlaceholderText(Tr("new seeds for every paper"));
             seeds_->setAccessibleName(Tr("Seeds of the first paper"));
-            seeds_->setToolTip(Tr("Three numbers separated by commas, as printed on a paper, "
-                                  "draw that paper again."));
+            seeds_->setToolTip(
+                Tr("Three numbers separated by commas, as printed on a paper, "
+                   "draw that paper again."));
             form->addRow(Tr("&Seeds of paper 1:"), seeds_);
             sheet_ = new QCheckBox(Tr("An &answer sheet after each paper"), this);
             sheet_->setAccessibleName(sheet_->text().remove(u'&'));
@@ -136,12 +137,12 @@ class PrintDialog : public QDialog {
     // painted again (a new page setup) shows the same papers that it then prints.
     bool MakeJob(PaintJob& job) {
         if (!papers_) {
-            auto findings = std::make_shared<std::vector<EditorFinding>>(
-                FindBankProblems(tables_, bank_path_));
+            auto findings =
+                std::make_shared<std::vector<EditorFinding>>(FindBankProblems(tables_, bank_path_));
             job = [this, findings](QPagedPaintDevice& device, const PrintProgress& progress,
                                    QString& error, bool& cancelled) {
-                return PrintWholeBank(device, tables_, bank_path_, *findings,
-                                      QDate::currentDate(), error, cancelled, progress);
+                return PrintWholeBank(device, tables_, bank_path_, *findings, QDate::currentDate(),
+                                      error, cancelled, progress);
             };
             return true;
         }
@@ -257,9 +258,9 @@ class PrintDialog : public QDialog {
     }
 
     void CannotWrite(const QString& path, int system) {
-        QMessageBox::warning(this, windowTitle(),
-                             Tr("Cannot write %1: %2")
-                                 .arg(path, QString::fromLocal8Bit(std::strerror(system))));
+        QMessageBox::warning(
+            this, windowTitle(),
+            Tr("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(system))));
     }
 
     const db::BankTables& tables_;

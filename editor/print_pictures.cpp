@@ -42,7 +42,8 @@ PrintPicture PrintPictures::Get(const std::string& stored_name, double dpi, QSiz
     }
     PrintPicture picture;
     picture.state = PictureState::Missing;
-    const std::string bytes = folder_.empty() ? std::string() : ReadPictureBytes(folder_, stored_name);
+    const std::string bytes =
+        folder_.empty() ? std::string() : ReadPictureBytes(folder_, stored_name);
     if (!bytes.empty()) {
         tk::Picture decoded;
         if (!tk::DecodePicture(QByteArray::fromStdString(bytes), &decoded, nullptr)) {

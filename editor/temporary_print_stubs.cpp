@@ -33,8 +33,9 @@ std::vector<EditorFinding> FindBankProblems(const db::BankTables& tables,
         }
         std::vector<db::Column> columns;
         for (const db::WriteColumn& column : table->columns)
-            columns.push_back(db::Column{column.name, tools::ReadTypeOf(column.type),
-                                         column.type == db::WriteType::Text ? 2 * column.text_chars : 0});
+            columns.push_back(
+                db::Column{column.name, tools::ReadTypeOf(column.type),
+                           column.type == db::WriteType::Text ? 2 * column.text_chars : 0});
         config ? linter.ConfigColumns(columns) : linter.QuestionColumns(columns);
         db::Row row(table->columns.size());
         for (std::size_t r = 0; r < table->rows.size(); ++r) {

@@ -63,14 +63,16 @@ TEST_P(ChineseLines, NoCharacterCutAndNoPunctuationStartsALine) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, ChineseLines,
     ::testing::Values(
-        BreakCase{"sentences",
-                  u"在道路上驾驶机动车，应当遵守交通信号灯的指示。遇到行人横过道路时，应当停车让行；"
-                  u"夜间会车时，应当在距对面来车150米以外改用近光灯！你知道为什么吗？"},
+        BreakCase{
+            "sentences",
+            u"在道路上驾驶机动车，应当遵守交通信号灯的指示。遇到行人横过道路时，应当停车让行；"
+            u"夜间会车时，应当在距对面来车150米以外改用近光灯！你知道为什么吗？"},
         BreakCase{"quotes_and_brackets",
                   u"图中标志的含义是“禁止烟火”（见《消防法》第二十一条），"
                   u"而不是「禁止停车」或『注意安全』。标志的颜色为红色、白色和黑色。"},
         BreakCase{"characters_outside_the_basic_plane",
-                  u"𠀀𠀁𠀂𠀃𠀄𠀅𠀆𠀇，𠀈𠀉𠀊𠀋𠀌𠀍𠀎𠀏。𠀐𠀑𠀒𠀓𠀔𠀕𠀖𠀗𠀘𠀙𠀚𠀛𠀜𠀝，𠀞𠀟𠀠𠀡𠀢𠀣𠀤𠀥𠀦𠀧𠀨。"},
+                  u"𠀀𠀁𠀂𠀃𠀄𠀅𠀆𠀇，𠀈𠀉𠀊𠀋𠀌𠀍𠀎𠀏。𠀐𠀑𠀒𠀓𠀔𠀕𠀖𠀗𠀘𠀙𠀚𠀛𠀜𠀝，𠀞𠀟𠀠𠀡𠀢𠀣"
+                  u"𠀤𠀥𠀦𠀧𠀨。"},
         BreakCase{"latin_and_a_long_address",
                   u"请访问 https://example.org/a/very/long/address/that/has/no/break/at/all/in/it/"
                   u"anywhere/so/it/must/be/cut 查看题解，或拨打 0755-12345678 咨询。"}),
@@ -91,7 +93,7 @@ TEST(WholeBank, IdOrderPicturesAndFindingsBesideTheirQuestions) {
     std::vector<mx::test::Question> questions = MarkedQuestions({4, 4, 2}, 3);
     std::swap(questions[0], questions[7]);  // rows out of id order
     std::swap(questions[2], questions[5]);
-    questions[1].answer = std::int64_t{7};             // names no option
+    questions[1].answer = std::int64_t{7};              // names no option
     questions[4].picture = std::string("nowhere.bmp");  // no such file
     questions[8].id = db::WriteValue{};                 // no id
     const std::string bank = WriteBank(dir.path(), "km4", questions);
@@ -108,11 +110,13 @@ TEST(WholeBank, IdOrderPicturesAndFindingsBesideTheirQuestions) {
         ApplyPageSize(pdf, PrintPageSize::A4);
         QString error;
         bool cancelled = false;
-        ASSERT_TRUE(PrintWholeBank(pdf, tables, bank, findings, QDate(2026, 3, 1), error, cancelled))
+        ASSERT_TRUE(
+            PrintWholeBank(pdf, tables, bank, findings, QDate(2026, 3, 1), error, cancelled))
             << error.toStdString();
     }
     const std::vector<QString> pages = PdfPageTexts(pdf_path);
-    const QString all = pages.size() == 1 ? pages.front() : QStringList(pages.begin(), pages.end()).join(u'\f');
+    const QString all =
+        pages.size() == 1 ? pages.front() : QStringList(pages.begin(), pages.end()).join(u'\f');
     static const QRegularExpression heading(QStringLiteral("id (\\d+|\\(无\\)) · "));
     QStringList ids;
     for (auto it = heading.globalMatch(all); it.hasNext();)
@@ -132,13 +136,15 @@ TEST(WholeBank, IdOrderPicturesAndFindingsBesideTheirQuestions) {
     for (const EditorFinding& finding : findings) {
         if (finding.row < 0)
             continue;
-        const auto id = std::get_if<std::int64_t>(&questions[static_cast<std::size_t>(finding.row)].id);
+        const auto id =
+            std::get_if<std::int64_t>(&questions[static_cast<std::size_t>(finding.row)].id);
         if (id == nullptr)
             continue;
         const QString mark = QStringLiteral("shiti id %1").arg(*id);
         bool beside = false;
         for (const QString& page : pages)
-            beside = beside || (page.contains(QStringLiteral("id %1 · ").arg(*id)) && page.contains(mark));
+            beside = beside ||
+                     (page.contains(QStringLiteral("id %1 · ").arg(*id)) && page.contains(mark));
         EXPECT_TRUE(beside) << "finding about id " << *id;
     }
 }
@@ -193,8 +199,8 @@ TEST_P(RandomBanks, PrintWithoutFault) {
         ApplyPageSize(pdf, PrintPageSize::Letter);
         QString error;
         bool cancelled = false;
-        ASSERT_TRUE(PrintWholeBank(pdf, tables, bank, FindBankProblems(tables, bank), QDate(2026, 1, 1),
-                                   error, cancelled));
+        ASSERT_TRUE(PrintWholeBank(pdf, tables, bank, FindBankProblems(tables, bank),
+                                   QDate(2026, 1, 1), error, cancelled));
     }
     EXPECT_EQ(RunProgram("pdfinfo", {QString::fromStdString(pdf_path)}).exit_code, 0);
     const std::string papers_path = dir / "papers.pdf";

@@ -94,8 +94,8 @@ TEST_P(PaperOrder, QuestionsAndKeyAreThoseTheBankToolDraws) {
     const std::string& bank = GetParam().km4 ? banks.km4 : banks.km1;
     const QString seeds = QString::fromLatin1(GetParam().seeds);
     TempDir out;
-    const Printed printed =
-        PrintPdf(out / "paper.pdf", {QStringLiteral("--key"), QStringLiteral("--seeds"), seeds}, bank);
+    const Printed printed = PrintPdf(
+        out / "paper.pdf", {QStringLiteral("--key"), QStringLiteral("--seeds"), seeds}, bank);
     ASSERT_EQ(printed.seeds.size(), 1);
     const std::vector<ToolPaperLine> expected = ToolPaper(bank, printed.seeds.front());
     ASSERT_EQ(expected.size(), GetParam().km4 ? 50u : 100u);
@@ -140,12 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SeveralPapers, EachPaperIsTheOneItsPrintedSeedsDraw) {
     const Banks& banks = TestBanks();
     TempDir out;
-    const Printed printed =
-        PrintPdf(out / "papers.pdf",
-                 {QStringLiteral("--papers"), QStringLiteral("3"), QStringLiteral("--seeds"),
-                  QStringLiteral("0.5,0.5,0.5"), QStringLiteral("--answer-sheet"),
-                  QStringLiteral("--key")},
-                 banks.km1);
+    const Printed printed = PrintPdf(
+        out / "papers.pdf",
+        {QStringLiteral("--papers"), QStringLiteral("3"), QStringLiteral("--seeds"),
+         QStringLiteral("0.5,0.5,0.5"), QStringLiteral("--answer-sheet"), QStringLiteral("--key")},
+        banks.km1);
     ASSERT_EQ(printed.seeds.size(), 3);
     EXPECT_EQ(printed.seeds[0], QStringLiteral("0.5,0.5,0.5"));
     EXPECT_NE(printed.seeds[1], printed.seeds[2]);
@@ -163,11 +162,11 @@ TEST(SeveralPapers, EachPaperIsTheOneItsPrintedSeedsDraw) {
             EXPECT_TRUE(page.contains(QStringLiteral("种子 ") + printed.seeds[kind.paper - 1]));
         }
     }
-    EXPECT_EQ(order, QStringList({QStringLiteral("试卷1"), QStringLiteral("答题卡1"),
-                                  QStringLiteral("试卷2"), QStringLiteral("答题卡2"),
-                                  QStringLiteral("试卷3"), QStringLiteral("答题卡3"),
-                                  QStringLiteral("答案1"), QStringLiteral("答案2"),
-                                  QStringLiteral("答案3")}));
+    EXPECT_EQ(
+        order,
+        QStringList({QStringLiteral("试卷1"), QStringLiteral("答题卡1"), QStringLiteral("试卷2"),
+                     QStringLiteral("答题卡2"), QStringLiteral("试卷3"), QStringLiteral("答题卡3"),
+                     QStringLiteral("答案1"), QStringLiteral("答案2"), QStringLiteral("答案3")}));
     for (int paper = 1; paper <= 3; ++paper) {
         std::vector<std::int64_t> expected;
         for (const ToolPaperLine& line : ToolPaper(banks.km1, printed.seeds[paper - 1]))
@@ -232,7 +231,8 @@ TEST(PaperPdf, EachPictureOnThePageOfItsQuestion) {
             if (id % 7 == 0)
                 expected[static_cast<int>(p + 1)].insert(PictureWidth(id));
     ASSERT_FALSE(expected.empty());
-    const ProgramRun images = RunProgram("pdfimages", {QStringLiteral("-list"), QString::fromStdString(pdf)});
+    const ProgramRun images =
+        RunProgram("pdfimages", {QStringLiteral("-list"), QString::fromStdString(pdf)});
     ASSERT_EQ(images.exit_code, 0);
     std::map<int, std::multiset<int>> found;
     const QStringList lines = images.out.split(u'\n', Qt::SkipEmptyParts);
@@ -246,12 +246,11 @@ TEST(PaperPdf, EachPictureOnThePageOfItsQuestion) {
 
 // The ink of a page rendered in grey: the count of pixels darker than mid-grey in its top part.
 int DarkPixels(const std::string& pdf, const std::string& stem) {
-    const ProgramRun render = RunProgram("pdftoppm", {QStringLiteral("-r"), QStringLiteral("50"),
-                                               QStringLiteral("-gray"), QStringLiteral("-f"),
-                                               QStringLiteral("1"), QStringLiteral("-l"),
-                                               QStringLiteral("1"), QStringLiteral("-singlefile"),
-                                               QString::fromStdString(pdf),
-                                               QString::fromStdString(stem)});
+    const ProgramRun render =
+        RunProgram("pdftoppm", {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-gray"),
+                                QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                QStringLiteral("1"), QStringLiteral("-singlefile"),
+                                QString::fromStdString(pdf), QString::fromStdString(stem)});
     EXPECT_EQ(render.exit_code, 0) << render.err.toStdString();
     QImage image(QString::fromStdString(stem + ".pgm"));
     EXPECT_FALSE(image.isNull());
@@ -275,20 +274,22 @@ TEST(PaperPdf, ChineseIsDrawnNotBoxes) {
     {
         QFile file(QString::fromStdString(conf));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">"
-                                  "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
-                                  "<cachedir>%1</cachedir></fontconfig>")
-                       .arg(QString::fromStdString(out / "cache"))
-                       .toUtf8());
+        file.write(
+            QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">"
+                           "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+                           "<cachedir>%1</cachedir></fontconfig>")
+                .arg(QString::fromStdString(out / "cache"))
+                .toUtf8());
     }
     QStringList args = {QStringLiteral("--print-pdf"), QString::fromStdString(boxes)};
     args += options;
     args += QString::fromStdString(banks.km1);
-    const ProgramRun missing =
-        RunProgram(EditorProgram(), args, {QStringLiteral("FONTCONFIG_FILE=") + QString::fromStdString(conf)});
+    const ProgramRun missing = RunProgram(
+        EditorProgram(), args, {QStringLiteral("FONTCONFIG_FILE=") + QString::fromStdString(conf)});
     ASSERT_EQ(missing.exit_code, 0) << missing.err.toStdString();
     const ProgramRun fonts = RunProgram("pdffonts", {QString::fromStdString(boxes)});
-    ASSERT_FALSE(fonts.out.contains(QStringLiteral("CJK"))) << "the control still found a Chinese font";
+    ASSERT_FALSE(fonts.out.contains(QStringLiteral("CJK")))
+        << "the control still found a Chinese font";
 
     const int real_ink = DarkPixels(real, out / "real");
     const int boxes_ink = DarkPixels(boxes, out / "boxes");
@@ -315,9 +316,9 @@ TEST_P(PageSize, EveryPageHasTheSizeAskedFor) {
     if (*GetParam().option)
         options += {QStringLiteral("--page-size"), QString::fromLatin1(GetParam().option)};
     const Printed printed = PrintPdf(pdf, options, banks.km4);
-    const ProgramRun info = RunProgram("pdfinfo", {QStringLiteral("-f"), QStringLiteral("1"),
-                                            QStringLiteral("-l"), QStringLiteral("999"),
-                                            QString::fromStdString(pdf)});
+    const ProgramRun info =
+        RunProgram("pdfinfo", {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                               QStringLiteral("999"), QString::fromStdString(pdf)});
     ASSERT_EQ(info.exit_code, 0);
     const QStringList sizes =
         info.out.split(u'\n').filter(QRegularExpression(QStringLiteral("^Page +\\d+ size:")));

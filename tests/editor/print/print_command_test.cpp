@@ -29,15 +29,16 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
 
 // The reason after the program's prefix ("mockexam-bank check: " and the like).
 QString Reason(const QString& line, const QString& prefix) {
-    return line.startsWith(prefix) ? line.mid(prefix.size()).trimmed() : QStringLiteral("<") + line + u'>';
+    return line.startsWith(prefix) ? line.mid(prefix.size()).trimmed()
+                                   : QStringLiteral("<") + line + u'>';
 }
 
 struct Folder {
     TempDir dir;
-    std::string good;      // a km4 bank of a few questions
+    std::string good;  // a km4 bank of a few questions
     std::string no_profile;
     std::string damaged;
-    std::string out;       // an earlier PDF that a refusal must leave as it was
+    std::string out;  // an earlier PDF that a refusal must leave as it was
 };
 
 Folder& TestFolder() {
@@ -93,10 +94,12 @@ TEST_P(Refusal, OneLineExitTwoAndThePdfLeftAsItWas) {
     const ProgramRun run = RunProgram(EditorProgram(), Expand(GetParam().args, folder));
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-    const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts).filter(
-        QRegularExpression(QStringLiteral("^(?!QStandardPaths)")));
+    const QStringList lines =
+        run.err.split(u'\n', Qt::SkipEmptyParts)
+            .filter(QRegularExpression(QStringLiteral("^(?!QStandardPaths)")));
     ASSERT_EQ(lines.size(), 1) << run.err.toStdString();
-    EXPECT_TRUE(lines.front().startsWith(QStringLiteral("mockexam-editor: "))) << lines.front().toStdString();
+    EXPECT_TRUE(lines.front().startsWith(QStringLiteral("mockexam-editor: ")))
+        << lines.front().toStdString();
     if (*GetParam().says) {
         EXPECT_TRUE(lines.front().contains(QString::fromUtf8(GetParam().says)))
             << lines.front().toStdString();
@@ -104,8 +107,10 @@ TEST_P(Refusal, OneLineExitTwoAndThePdfLeftAsItWas) {
     if (!GetParam().tool.empty()) {
         const ProgramRun tool = RunProgram(BankToolProgram(), Expand(GetParam().tool, folder));
         const QString tool_line = tool.err.trimmed();
-        const QString prefix = QStringLiteral("mockexam-bank %1: ").arg(QString::fromUtf8(GetParam().tool.front()));
-        EXPECT_EQ(Reason(lines.front(), QStringLiteral("mockexam-editor: ")), Reason(tool_line, prefix));
+        const QString prefix =
+            QStringLiteral("mockexam-bank %1: ").arg(QString::fromUtf8(GetParam().tool.front()));
+        EXPECT_EQ(Reason(lines.front(), QStringLiteral("mockexam-editor: ")),
+                  Reason(tool_line, prefix));
     }
     EXPECT_EQ(ReadAll(folder.out), "an earlier PDF");
     for (const auto& entry : fs::directory_iterator(folder.dir.path()))
@@ -122,12 +127,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--print-pdf", "OUT", "--seeds", "0.1,x,0.3", "BANK"},
                     "",
                     {"paper", "--seeds", "0.1,x,0.3", "BANK"}},
-        RefusalCase{"two_seeds", {"--print-pdf", "OUT", "--seeds", "0.1,0.2", "BANK"}, "", {"paper", "--seeds", "0.1,0.2", "BANK"}},
+        RefusalCase{"two_seeds",
+                    {"--print-pdf", "OUT", "--seeds", "0.1,0.2", "BANK"},
+                    "",
+                    {"paper", "--seeds", "0.1,0.2", "BANK"}},
         RefusalCase{"no_profile", {"--print-pdf", "OUT", "NO_PROFILE"}, "ksmode", {}},
         RefusalCase{"no_papers", {"--print-pdf", "OUT", "--papers", "0", "BANK"}, "--papers", {}},
-        RefusalCase{"papers_beyond_the_most", {"--print-pdf", "OUT", "--papers", "1001", "BANK"}, "--papers", {}},
-        RefusalCase{"papers_not_a_number", {"--print-pdf", "OUT", "--papers", "3x", "BANK"}, "\"3x\"", {}},
-        RefusalCase{"page_size_unknown", {"--print-pdf", "OUT", "--page-size", "A5", "BANK"}, "A5", {}},
+        RefusalCase{"papers_beyond_the_most",
+                    {"--print-pdf", "OUT", "--papers", "1001", "BANK"},
+                    "--papers",
+                    {}},
+        RefusalCase{
+            "papers_not_a_number", {"--print-pdf", "OUT", "--papers", "3x", "BANK"}, "\"3x\"", {}},
+        RefusalCase{
+            "page_size_unknown", {"--print-pdf", "OUT", "--page-size", "A5", "BANK"}, "A5", {}},
         RefusalCase{"no_bank", {"--print-pdf", "OUT", "--key"}, "bank", {}},
         RefusalCase{"two_banks", {"--print-pdf", "OUT", "BANK", "BANK"}, "one bank", {}},
         RefusalCase{"unknown_option", {"--print-pdf", "OUT", "--colour", "BANK"}, "--colour", {}},
@@ -159,10 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
     Input, Accepted,
     ::testing::Values(
         AcceptedCase{"one_paper", {"--print-pdf", "OUT", "--papers", "1", "BANK"}, 1},
-        AcceptedCase{"the_most_papers", {"--print-pdf", "OUT", "--papers", "1000", "--key", "BANK"}, 1000},
+        AcceptedCase{
+            "the_most_papers", {"--print-pdf", "OUT", "--papers", "1000", "--key", "BANK"}, 1000},
         AcceptedCase{"options_after_the_bank", {"BANK", "--key", "--print-pdf", "OUT"}, 1},
-        AcceptedCase{"values_after_equals", {"--print-pdf=OUT", "--papers=2", "--seeds=1,1,1", "BANK"}, 2},
-        AcceptedCase{"page_size_letter", {"--print-pdf", "OUT", "--page-size", "Letter", "BANK"}, 1}),
+        AcceptedCase{
+            "values_after_equals", {"--print-pdf=OUT", "--papers=2", "--seeds=1,1,1", "BANK"}, 2},
+        AcceptedCase{
+            "page_size_letter", {"--print-pdf", "OUT", "--page-size", "Letter", "BANK"}, 1}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PdfFile, ReplacedWholeKeepingItsModeAndTheLinkToIt) {

@@ -82,7 +82,7 @@ std::string WriteBank(const fs::path& dir, const std::string& ksmode,
 }
 
 ProgramRun RunProgram(const std::string& program, const QStringList& args,
-               const QStringList& environment) {
+                      const QStringList& environment) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
@@ -112,7 +112,8 @@ std::string BankToolProgram() {
 }
 
 std::vector<QString> PdfPageTexts(const std::string& pdf) {
-    const ProgramRun run = RunProgram("pdftotext", {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+    const ProgramRun run = RunProgram(
+        "pdftotext", {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
     EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
     std::vector<QString> pages;
     for (const QString& page : run.out.split(u'\f'))
@@ -123,9 +124,9 @@ std::vector<QString> PdfPageTexts(const std::string& pdf) {
 }
 
 std::vector<ToolPaperLine> ToolPaper(const std::string& bank, const QString& seeds) {
-    const ProgramRun run = RunProgram(BankToolProgram(),
-                               {QStringLiteral("paper"), QStringLiteral("--seeds"), seeds,
-                                QString::fromStdString(bank)});
+    const ProgramRun run = RunProgram(
+        BankToolProgram(),
+        {QStringLiteral("paper"), QStringLiteral("--seeds"), seeds, QString::fromStdString(bank)});
     EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
     std::vector<ToolPaperLine> lines;
     const QStringList all = run.out.split(u'\n', Qt::SkipEmptyParts);

@@ -55,13 +55,13 @@ struct ProgramRun {
 // Runs a program with no display in its environment (DISPLAY and WAYLAND_DISPLAY unset),
 // plus the variables in `environment` ("NAME=value").
 ProgramRun RunProgram(const std::string& program, const QStringList& args,
-               const QStringList& environment = {});
+                      const QStringList& environment = {});
 std::string EditorProgram();
 std::string BankToolProgram();
 
 // The PDF's text page by page (pdftotext -layout: lines top to bottom as printed, where
-// reading order would move a block beside a picture), in Unicode's compatibility form: the PDF maps some
-// ideographs to the radicals of the same shape, which that form folds back.
+// reading order would move a block beside a picture), in Unicode's compatibility form: the PDF maps
+// some ideographs to the radicals of the same shape, which that form folds back.
 std::vector<QString> PdfPageTexts(const std::string& pdf);
 
 // One question of `mockexam-bank paper`.
