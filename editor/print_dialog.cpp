@@ -115,6 +115,8 @@ class PrintDialog : public QDialog {
         auto* preview = buttons->addButton(Tr("Pre&view…"), QDialogButtonBox::ActionRole);
         auto* print = buttons->addButton(Tr("P&rint…"), QDialogButtonBox::ActionRole);
         auto* pdf = buttons->addButton(Tr("Export P&DF…"), QDialogButtonBox::ActionRole);
+        QPushButton* close = buttons->button(QDialogButtonBox::Close);
+        close->setAccessibleName(close->text().remove(u'&'));
         for (QPushButton* button : {preview, print, pdf})
             button->setAccessibleName(button->text().remove(u'&').remove(u'…'));
         print->setDefault(true);
