@@ -1,20 +1,224 @@
 #include "print_command.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPdfWriter>
+
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "bank_file.h"
+#include "core/file_replacement.h"
+#include "core/random_source.h"
+#include "db/bank_tables.h"
+#include "db_error_text.h"
+#include "page_writer.h"
+#include "paper_command.h"
+#include "paper_layout.h"
+#include "print_options.h"
+#include "print_questions.h"
+#include "terminal_text.h"
+#include "tool_locale.h"
 
 namespace mx::editor {
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("mx::editor::PrintCommand", text);
+}
+
+// The message may quote the bank (a table's or a column's name, a value) or the arguments.
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "mockexam-editor: %s\n", tools::TerminalText(message).c_str());
+    return 2;
+}
+
+int Fail(const QString& message) {
+    return Fail(message.toStdString());
+}
+
+struct PrintArguments {
+    std::string output;
+    std::string bank;
+    PaperPrintOptions options;
+};
+
+bool ParsePapers(std::string_view text, int& papers) {
+    int value = 0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || status != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > kMostPapers)
+        return false;
+    papers = value;
+    return true;
+}
+
+// False with `message` for arguments that ask for nothing printable.
+bool ParseArguments(int argc, char** argv, PrintArguments& parsed, QString& message) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    std::vector<std::string> banks;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::optional<std::string_view> attached;
+        if (arg.starts_with("--") && arg.find('=') != std::string_view::npos) {
+            attached = arg.substr(arg.find('=') + 1);
+            arg = arg.substr(0, arg.find('='));
+        }
+        const auto value = [&](std::string_view& out) {
+            if (attached) {
+                out = *attached;
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                message =
+                    Tr("%1 needs a value.")
+                        .arg(QString::fromUtf8(arg.data(), static_cast<qsizetype>(arg.size())));
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string_view text;
+        if (arg == "--print-pdf") {
+            if (!value(text))
+                return false;
+            parsed.output = std::string(text);
+        } else if (arg == "--papers") {
+            if (!value(text))
+                return false;
+            if (!ParsePapers(text, parsed.options.papers)) {
+                message =
+                    Tr("--papers wants a whole number from 1 to %1; got \"%2\".")
+                        .arg(kMostPapers)
+                        .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+                return false;
+            }
+        } else if (arg == "--seeds") {
+            if (!value(text))
+                return false;
+            PaperSeeds seeds{};
+            std::string why;
+            if (!tools::ParseSeeds(std::string(text), seeds, why)) {
+                message = QString::fromStdString(why);
+                return false;
+            }
+            parsed.options.seeds = {seeds};
+        } else if (arg == "--page-size") {
+            if (!value(text))
+                return false;
+            const QString size =
+                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+            if (size.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0)
+                parsed.options.page_size = PrintPageSize::A4;
+            else if (size.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0)
+                parsed.options.page_size = PrintPageSize::Letter;
+            else {
+                message = Tr("--page-size is A4 or Letter; got \"%1\".").arg(size);
+                return false;
+            }
+        } else if (arg == "--key" && !attached) {
+            parsed.options.key = true;
+        } else if (arg == "--answer-sheet" && !attached) {
+            parsed.options.answer_sheet = true;
+        } else if (arg.starts_with("-") && arg != "-") {
+            message =
+                Tr("Unknown option \"%1\" for --print-pdf.")
+                    .arg(QString::fromUtf8(args[i].data(), static_cast<qsizetype>(args[i].size())));
+            return false;
+        } else {
+            banks.emplace_back(arg);
+        }
+    }
+    if (parsed.output.empty()) {
+        message = Tr("--print-pdf needs the PDF file to write.");
+        return false;
+    }
+    if (banks.size() != 1) {
+        message = banks.empty()
+                      ? Tr("--print-pdf needs the bank file to print from.")
+                      : Tr("--print-pdf prints from one bank file; got %1.").arg(banks.size());
+        return false;
+    }
+    parsed.bank = banks.front();
+    return true;
+}
+
+}  // namespace
 
 bool AsksForPrinting(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--print-pdf")
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "--print-pdf" || arg.starts_with("--print-pdf="))
             return true;
+    }
     return false;
 }
 
-int RunPrintPdf(int, char**) {
-    std::fputs("mockexam-editor: printing is not built yet\n", stderr);
-    return 2;
+int RunPrintPdf(int argc, char** argv) {
+    // Printing draws on no screen: the offscreen platform starts wherever there is no display,
+    // and ignores one that is there but broken.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    tools::UseUserLanguage();
+    PrintArguments parsed;
+    QString message;
+    if (!ParseArguments(argc, argv, parsed, message))
+        return Fail(message);
+
+    db::Connection connection;
+    std::string error;
+    if (!tools::OpenAccessFile(parsed.bank, connection, error))
+        return Fail(error);
+    db::BankTables tables;
+    db::DbError failure;
+    if (!db::ReadBankTables(connection, tables, failure))
+        return Fail(tools::DbErrorText(failure));
+
+    int qt_argc = 1;
+    char* qt_argv[] = {argv[0], nullptr};
+    QGuiApplication application(qt_argc, qt_argv);
+
+    FileReplacement replacement;
+    ReplaceFailure replace_failure;
+    QFile file;
+    if (!replacement.Open(parsed.output, replace_failure) ||
+        !file.open(replacement.Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        return Fail(Tr("Cannot write %1: %2")
+                        .arg(QString::fromStdString(parsed.output),
+                             QString::fromLocal8Bit(std::strerror(
+                                 replace_failure.system != 0 ? replace_failure.system : EIO))));
+    }
+    std::vector<PaperSeeds> seeds;
+    {
+        QPdfWriter pdf(&file);
+        pdf.setCreator(QStringLiteral("mockexam-editor"));
+        pdf.setTitle(ConfigText(tables, "title"));
+        ApplyPageSize(pdf, parsed.options.page_size);
+        ClockSeededRandom random;
+        PrintOutcome outcome;
+        if (!PrintPapers(pdf, tables, parsed.bank, parsed.options, random, outcome))
+            return Fail(outcome.error);
+        seeds = outcome.seeds;
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        return Fail(Tr("Cannot write %1: %2")
+                        .arg(QString::fromStdString(parsed.output), file.errorString()));
+    }
+    file.close();
+    if (!replacement.Commit(replace_failure)) {
+        return Fail(Tr("Cannot write %1: %2")
+                        .arg(QString::fromStdString(parsed.output),
+                             QString::fromLocal8Bit(std::strerror(replace_failure.system))));
+    }
+    for (std::size_t k = 0; k < seeds.size(); ++k)
+        std::printf("%zu\t%s\n", k + 1, SeedsText(seeds[k]).toStdString().c_str());
+    return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
 }  // namespace mx::editor

@@ -21,10 +21,6 @@ AnswerCode StoredAnswer(Program& program, std::int32_t position) {
 
 }  // namespace
 
-int PointsPerRight(std::int32_t profile) {
-    return profile == kProfileKm4 ? 2 : 1;
-}
-
 std::string ScoreCaption(int score) {
     return "本次得分:" + NumberText(score) + "分";
 }

@@ -3,14 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/score_rule.h"
+
 namespace mx {
 
 struct Program;
 
-constexpr int kPassMark = 90;
-
-// Points for one right answer: 2 in "km4", else 1 (both profiles total 100).
-int PointsPerRight(std::int32_t profile);
 // "本次得分:" score "分".
 std::string ScoreCaption(int score);
 // The text of the result box, which depends on the pass mark.

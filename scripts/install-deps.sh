@@ -36,8 +36,9 @@ test_packages=(
     weston x11-utils
     # a session bus, the AT-SPI bus and Python's AT-SPI client: the screen-reader test
     dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
-    # the printed papers' text, fonts, pictures and pixels
-    poppler-utils
+    # the printed papers' text, fonts, pictures and pixels; a font with no Chinese for the
+    # control rendering; the processor time of a run in bench/print_papers
+    poppler-utils fonts-dejavu-core time
 )
 
 case "${1:-run}" in
