@@ -10,9 +10,9 @@ namespace {
 
 // The man page (packaging/mockexam-editor.1.in) names every option listed here; a packaging
 // test compares the two.
-constexpr char kHelp[] =
+constexpr char kHelpText[] =
     "Usage: mockexam-editor [FILE]\n"
-    "       mockexam-editor --print-pdf OUT.pdf [--papers N] [--key] [--seeds S1,S2,...] BANK\n"
+    "       mockexam-editor --print-pdf OUT.pdf [--papers N] [--key] [--seeds S1,S2,S3] BANK\n"
     "       mockexam-editor --help | -h | --version\n"
     "Opens the question bank editor's window, with the bank FILE (.mdb or .accdb) when given.\n"
     "Saving keeps the file it replaces as FILE.bak; unsaved edits are kept in\n"
@@ -21,8 +21,9 @@ constexpr char kHelp[] =
     "Options:\n"
     "  --print-pdf OUT.pdf  write papers drawn from BANK to OUT.pdf, with no window\n"
     "  --papers N           how many papers to draw (with --print-pdf)\n"
-    "  --key                add each paper's answer key (with --print-pdf)\n"
-    "  --seeds S1,S2,...    draw the papers from these seeds, one a paper (with --print-pdf)\n"
+    "  --key                add the answer keys after the papers (with --print-pdf)\n"
+    "  --seeds S1,S2,S3     draw the first paper with these three fractions, as\n"
+    "                       `mockexam-bank paper --seeds` takes them (with --print-pdf)\n"
     "  -h, --help           print this help and exit\n"
     "  --version            print the version and exit\n"
     "\n"
@@ -59,7 +60,7 @@ bool AnswerInformationOptions(int argc, char** argv, int& exit_code) {
             return false;
         switch (RequestOf(argument)) {
             case Request::kHelp:
-                exit_code = Print(kHelp);
+                exit_code = Print(kHelpText);
                 return true;
             case Request::kVersion:
                 exit_code = Print("mockexam-editor " MOCKEXAM_VERSION "\n");
