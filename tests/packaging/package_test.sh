@@ -60,7 +60,7 @@ for needed in "fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei | fonts-ar
     grep -qxF "$needed" <<<"$depends" || fail "the package does not depend on $needed"
 done
 if grep -q libc-l10n <<<"$depends"; then fail "the package depends on libc-l10n"; fi
-# The editor prints with Qt Print Support; dpkg-shlibdeps finds it in the editor's libraries.
+# The editor prints with Qt Print Support, whose CUPS plugin lists the printers.
 grep -q '^libqt6printsupport6\b' <<<"$depends" || fail "the package does not depend on libqt6printsupport6"
 dpkg-deb -f "$deb" Recommends | tr ',' '\n' | grep -qx ' *libc-l10n' ||
     fail "the package does not recommend libc-l10n"
