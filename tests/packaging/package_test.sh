@@ -5,10 +5,10 @@
 # hardening tag); no installed binary names the build or source folder; the .deb unpacked has
 # the documented layout; the bank editor answers --help and --version with no display, and a
 # file manager's view of the installed files (shared-mime-info and the desktop entries, read
-# through GIO) offers it for .mdb and .accdb files; the real dpkg takes it through install, reinstall, upgrade, downgrade,
-# remove and purge on a scratch system (install_steps.sh); and the installed program, started
-# through bin/mockexam, opens the bank through its links on a private Xvfb screen. The
-# portable archive is one folder named with the version.
+# through GIO) offers it for .mdb and .accdb files; the real dpkg takes it through install,
+# reinstall, upgrade, downgrade, remove and purge on a scratch system (install_steps.sh); and
+# the installed program, started through bin/mockexam, opens the bank through its links on a
+# private Xvfb screen. The portable archive is one folder named with the version.
 #   package_test.sh BUILD_DIR SOURCE_DIR
 # Exit 77 (skipped) when a tool is missing: scripts/install-deps.sh test installs them all.
 set -euo pipefail
