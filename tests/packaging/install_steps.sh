@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The .deb through the steps a test centre takes, with the real dpkg on a scratch system
-# (scratch_system.sh): install, reinstall, upgrade to a version whose sample bank and pictures
-# changed (the bank editor installed and answering there), a teacher's bank written by a teacher in the group mockexam without root (through
-# the link the program reads), reinstall, downgrade and upgrade with that bank, remove, purge;
-# and purge of an untouched install. After each step the bank and pictures are compared byte
+# (scratch_system.sh): install (with the bank editor there and answering), reinstall, upgrade
+# to a version whose sample bank and pictures changed, a teacher's bank written by a teacher
+# in the group mockexam without root (through the link the program reads), reinstall,
+# downgrade and upgrade with that bank, remove (the editor gone), purge; and purge of an
+# untouched install. After each step the bank and pictures are compared byte
 # for byte with what they must be.
 #   install_steps.sh DEB SOURCE_DIR WORK_DIR
 set -euo pipefail
@@ -89,7 +90,8 @@ done
 ldd "$sys/usr/lib/mockexam/mockexam-editor" | grep -o '/[^ ]*\.so[^ ]*' | while IFS= read -r lib; do
     [ -e "$sys$lib" ] || cp -L --parents "$lib" "$sys"
 done
-chroot "$sys" env -u DISPLAY -u WAYLAND_DISPLAY mockexam-editor --version >"$work/editor.log" 2>&1 ||
+chroot "$sys" env -u DISPLAY -u WAYLAND_DISPLAY mockexam-editor --version >"$work/editor.log" \
+    2>&1 ||
     { cat "$work/editor.log" >&2; fail "the installed mockexam-editor --version"; }
 grep -qx "mockexam-editor $version" "$work/editor.log" ||
     { cat "$work/editor.log" >&2; fail "the installed editor does not give the package's version"; }

@@ -61,7 +61,8 @@ for needed in "fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei | fonts-ar
 done
 if grep -q libc-l10n <<<"$depends"; then fail "the package depends on libc-l10n"; fi
 # The editor prints with Qt Print Support, whose CUPS plugin lists the printers.
-grep -q '^libqt6printsupport6\b' <<<"$depends" || fail "the package does not depend on libqt6printsupport6"
+grep -q '^libqt6printsupport6\b' <<<"$depends" ||
+    fail "the package does not depend on libqt6printsupport6"
 dpkg-deb -f "$deb" Recommends | tr ',' '\n' | grep -qx ' *libc-l10n' ||
     fail "the package does not recommend libc-l10n"
 [ "$(readlink "$root/usr/bin/mockexam")" = ../lib/mockexam/mockexam ] ||
@@ -101,7 +102,7 @@ cmp -s "$root/usr/share/icons/hicolor/scalable/apps/mockexam.svg" \
 # The editor's window in every language it has a catalogue for (a .ts in the sources).
 find "$source_dir/editor" -name '*.ts' -printf '%f\n' | sed 's/\.ts$/.qm/' >"$work/catalogues"
 while IFS= read -r qm; do
-    [ -s "$root/usr/share/mockexam/translations/$qm" ] || fail "the package has no $qm"
+    [ -s "$root/usr/share/mockexam-editor/translations/$qm" ] || fail "the package has no $qm"
 done <"$work/catalogues"
 "$root/usr/bin/mockexam-bank" --version | grep -qx "mockexam-bank [0-9.]*" ||
     fail "mockexam-bank --version"
@@ -110,7 +111,7 @@ no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 "${no_display[@]}" "$root/usr/bin/mockexam-editor" --version >"$work/editor.out" 2>&1 ||
     { cat "$work/editor.out" >&2; fail "mockexam-editor --version with no display"; }
 grep -qx "mockexam-editor $(dpkg-deb -f "$deb" Version)" "$work/editor.out" ||
-    { cat "$work/editor.out" >&2; fail "mockexam-editor --version does not give the package's version"; }
+    { cat "$work/editor.out" >&2; fail "mockexam-editor --version is not the package's version"; }
 "${no_display[@]}" "$root/usr/bin/mockexam-editor" --help >"$work/editor.out" 2>&1 ||
     { cat "$work/editor.out" >&2; fail "mockexam-editor --help with no display"; }
 grep -q '^Usage: mockexam-editor' "$work/editor.out" ||
@@ -169,8 +170,8 @@ fi
 # Access files, and the editor is the application for them under both names of the type.
 desk=$work/desktop
 mkdir -p "$desk/mime/packages" "$desk/applications"
-cp /usr/share/mime/packages/freedesktop.org.xml "$root/usr/share/mime/packages/mockexam-editor.xml" \
-    "$desk/mime/packages/"
+cp /usr/share/mime/packages/freedesktop.org.xml \
+    "$root/usr/share/mime/packages/mockexam-editor.xml" "$desk/mime/packages/"
 cp "$root/usr/share/applications/"*.desktop "$desk/applications/"
 update-mime-database "$desk/mime" >/dev/null 2>&1 || fail "update-mime-database"
 update-desktop-database "$desk/applications" || fail "update-desktop-database"
@@ -222,7 +223,8 @@ top=$(cat "$work/tops")
 # Named with the version, so that a newer archive unpacks beside the old folder.
 [[ $top == mockexam-*[0-9]-portable ]] || fail "the portable folder $top is not named with the version"
 for f in mockexam mockexam-bank mockexam-editor mockexam-dbworker data.mdb picture/ BANK.txt \
-    LICENSE locale/zh_CN/LC_MESSAGES/mockexam-bank.mo $(sed 's|^|translations/|' "$work/catalogues"); do
+    LICENSE locale/zh_CN/LC_MESSAGES/mockexam-bank.mo \
+    $(sed 's|^|translations/|' "$work/catalogues"); do
     grep -qx "$top/$f" "$work/listing" || fail "the portable folder has no $f"
 done
 # The README names everything at the top of the portable folder; BANK.txt names packages that
