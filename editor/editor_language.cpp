@@ -14,7 +14,8 @@ QString EditorCatalogue() {
     const QDir beside(QCoreApplication::applicationDirPath());
     for (const QString& folder :
          {beside.filePath(QStringLiteral("translations")),
-          beside.filePath(QStringLiteral("../share/mockexam-editor/translations"))}) {
+          // installed: the program runs from lib/mockexam
+          beside.filePath(QStringLiteral("../../share/mockexam-editor/translations"))}) {
         const QFileInfo file(QDir(folder).filePath(name));
         if (file.isFile())
             return file.absoluteFilePath();

@@ -27,6 +27,9 @@ test_packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     desktop-file-utils appstream lintian
+    # the MIME database and GIO's view of it: the package test opens Access files as a file
+    # manager would
+    shared-mime-info libglib2.0-bin
     dpkg-dev fakeroot file librsvg2-bin
     # the sources from which the tests make de_DE.UTF-8 (a decimal comma) and zh_CN.UTF-8
     locales

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The .deb through the steps a test centre takes, with the real dpkg on a scratch system
-# (scratch_system.sh): install, reinstall, upgrade to a version whose sample bank and pictures
-# changed, a teacher's bank written by a teacher in the group mockexam without root (through
-# the link the program reads), reinstall, downgrade and upgrade with that bank, remove, purge;
-# and purge of an untouched install. After each step the bank and pictures are compared byte
+# (scratch_system.sh): install (with the bank editor there and answering), reinstall, upgrade
+# to a version whose sample bank and pictures changed, a teacher's bank written by a teacher
+# in the group mockexam without root (through the link the program reads), reinstall,
+# downgrade and upgrade with that bank, remove (the editor gone), purge; and purge of an
+# untouched install. After each step the bank and pictures are compared byte
 # for byte with what they must be.
 #   install_steps.sh DEB SOURCE_DIR WORK_DIR
 set -euo pipefail
@@ -75,6 +76,26 @@ for folder in "$bank" "$bank/picture"; do
         fail "${folder#"$sys"} is $(stat -c '%a %g' "$folder"), not 2775 and the group mockexam"
 done
 
+# The bank editor as installed: on the PATH, with its desktop entry, the MIME type it adds for
+# file managers and its man page; started through bin/ it answers --version before Qt starts
+# (the scratch system has no display; its libraries are copied in, as it holds no Qt).
+editor_files=(usr/bin/mockexam-editor usr/lib/mockexam/mockexam-editor
+    usr/share/applications/io.github.mockexam.editor.desktop
+    usr/share/metainfo/io.github.mockexam.editor.metainfo.xml
+    usr/share/mime/packages/mockexam-editor.xml usr/share/man/man1/mockexam-editor.1.gz
+    usr/share/icons/hicolor/scalable/apps/mockexam-editor.svg)
+for f in "${editor_files[@]}"; do
+    [ -e "$sys/$f" ] || fail "install put no /$f"
+done
+ldd "$sys/usr/lib/mockexam/mockexam-editor" | grep -o '/[^ ]*\.so[^ ]*' | while IFS= read -r lib; do
+    [ -e "$sys$lib" ] || cp -L --parents "$lib" "$sys"
+done
+chroot "$sys" env -u DISPLAY -u WAYLAND_DISPLAY mockexam-editor --version >"$work/editor.log" \
+    2>&1 ||
+    { cat "$work/editor.log" >&2; fail "the installed mockexam-editor --version"; }
+grep -qx "mockexam-editor $version" "$work/editor.log" ||
+    { cat "$work/editor.log" >&2; fail "the installed editor does not give the package's version"; }
+
 step reinstall -i "$deb"
 same_bank "$this_sample/data.mdb" reinstall
 same_pictures "$this_sample/picture" reinstall
@@ -131,6 +152,9 @@ same_pictures "$work/expect/teacher-pictures" downgrade
 step upgrade-teacher -i "$work/newer.deb"
 same_bank "$work/expect/teacher.mdb" "upgrade with a teacher's bank"
 step remove -r mockexam
+for f in "${editor_files[@]}"; do
+    [ ! -e "$sys/$f" ] && [ ! -L "$sys/$f" ] || fail "remove left /$f"
+done
 same_bank "$work/expect/teacher.mdb" remove
 same_pictures "$work/expect/teacher-pictures" remove
 step purge-teacher -P mockexam

@@ -52,7 +52,8 @@ if ! cmp "$first" "$second"; then
     diff -r "$work/x/first" "$work/x/second" >&2 || true
     # Whether only the build IDs differ (the hash of the binaries before stripping, debug
     # information included) or the code itself.
-    for f in usr/lib/mockexam/mockexam usr/lib/mockexam/mockexam-bank usr/lib/mockexam/mockexam-dbworker; do
+    for f in usr/lib/mockexam/mockexam usr/lib/mockexam/mockexam-bank usr/lib/mockexam/mockexam-editor \
+        usr/lib/mockexam/mockexam-dbworker; do
         for n in first second; do
             objcopy --remove-section .note.gnu.build-id "$work/x/$n/$f" "$work/$n.nobuildid"
         done
