@@ -185,8 +185,9 @@ void ConfigForm::CommitTitle() {
 
 void ConfigForm::CommitDate() {
     date_->setEnabled(!always_->isChecked());
-    const db::WriteValue value =
-        always_->isChecked() ? db::WriteValue{} : db::WriteValue{DaysOfDateTime(date_->dateTime())};
+    db::WriteValue value;  // NULL: the explanations are always offered
+    if (!always_->isChecked())
+        value = DaysOfDateTime(date_->dateTime());
     if (value == document_.ConfigCell("explaindate"))
         return;
     document_.SetConfigCell("explaindate", value, tr("Change explanation date"));
