@@ -4,12 +4,16 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "db/worker_process.h"
 #include "editor_language.h"
 #include "main_window.h"
 
 namespace mx::editor {
 
 int RunEditor(int argc, char** argv) {
+    // The worker that will read the bank starts while Qt and the window do, so that opening
+    // the file named on the command line does not wait for it.
+    db::StartSpareWorker();
     QApplication application(argc, argv);
     QApplication::setApplicationName("mockexam-editor");
     QApplication::setOrganizationName("mockexam");
