@@ -7,6 +7,7 @@
 #include "db/worker_process.h"
 #include "editor_language.h"
 #include "main_window.h"
+#include "tool_locale.h"
 
 namespace mx::editor {
 
@@ -18,6 +19,9 @@ int RunEditor(int argc, char** argv) {
     QApplication::setApplicationName("mockexam-editor");
     QApplication::setOrganizationName("mockexam");
     UseUserLanguage(application);
+    // What the editor shares with the bank tool (refusals, CSV errors, findings) comes worded
+    // by the tool's own catalogue.
+    tools::UseUserLanguage();
     MainWindow window;
     window.show();
     // The file or the recovery question comes once the window is up, so that its message
