@@ -185,11 +185,19 @@ void ConfigForm::CommitTitle() {
 
 void ConfigForm::CommitDate() {
     date_->setEnabled(!always_->isChecked());
-    const db::WriteValue value =
-        always_->isChecked() ? db::WriteValue{} : db::WriteValue{DaysOfDateTime(date_->dateTime())};
-    if (value == document_.ConfigCell("explaindate"))
+    // Dates only: a NULL cell is "always", and only a date that differs makes a step.
+    const db::WriteValue stored = document_.ConfigCell("explaindate");
+    const auto* stored_days = std::get_if<double>(&stored);
+    if (always_->isChecked()) {
+        if (std::holds_alternative<std::monostate>(stored))
+            return;
+        document_.SetConfigCell("explaindate", std::monostate{}, tr("Change explanation date"));
         return;
-    document_.SetConfigCell("explaindate", value, tr("Change explanation date"));
+    }
+    const double days = DaysOfDateTime(date_->dateTime());
+    if (stored_days && *stored_days == days)
+        return;
+    document_.SetConfigCell("explaindate", days, tr("Change explanation date"));
 }
 
 void ConfigForm::CommitBase() {

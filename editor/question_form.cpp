@@ -363,8 +363,9 @@ void QuestionForm::CommitExplain() {
     const QString text = explain_->text();
     if (text == TextOf(document_.QuestionCell(row_, QuestionField::ExplainId)))
         return;
-    const db::WriteValue value =
-        text.isEmpty() ? db::WriteValue{} : db::WriteValue{std::int64_t{text.toLongLong()}};
+    db::WriteValue value;  // NULL for an empty field
+    if (!text.isEmpty())
+        value = std::int64_t{text.toLongLong()};
     document_.SetQuestionCells(row_, {{QuestionField::ExplainId, value}},
                                tr("Change explanation id"));
 }
