@@ -146,10 +146,10 @@ void MainWindow::BuildLayout() {
     list_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     const int digit = list_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     list_->setColumnWidth(QuestionListModel::IdColumn, digit * 8);
-    list_->setColumnWidth(QuestionListModel::TypeColumn, digit * 14);
+    list_->setColumnWidth(QuestionListModel::TypeColumn, digit * 11);
     list_->setColumnWidth(QuestionListModel::AnswerColumn, digit * 8);
-    list_->setColumnWidth(QuestionListModel::PictureColumn, digit * 12);
-    list_->setColumnWidth(QuestionListModel::ExplainColumn, digit * 10);
+    list_->setColumnWidth(QuestionListModel::PictureColumn, digit * 9);
+    list_->setColumnWidth(QuestionListModel::ExplainColumn, digit * 7);
     list_->setColumnWidth(QuestionListModel::FindingColumn, digit * 4);
     list_layout->addWidget(list_, 1);
 
@@ -183,6 +183,10 @@ void MainWindow::BuildLayout() {
     paper_dock->setObjectName(QStringLiteral("PaperDock"));
     paper_dock->setWidget(paper_);
     addDockWidget(Qt::RightDockWidgetArea, paper_dock);
+    // The list and the form get most of the window; the docks enough to read a few lines.
+    resizeDocks({findings_dock}, {fontMetrics().height() * 8}, Qt::Vertical);
+    resizeDocks({paper_dock}, {fontMetrics().horizontalAdvance(QLatin1Char('0')) * 34},
+                Qt::Horizontal);
     connect(findings_, &FindingsPanel::GoToRow, this, &MainWindow::SelectRow);
     connect(paper_, &PaperPanel::GoToRow, this, &MainWindow::SelectRow);
 

@@ -118,6 +118,15 @@ TEST_F(ListTest, FiltersByTypeAndByText) {
     EXPECT_EQ(ShownIds().size(), 3u);
 }
 
+TEST_F(ListTest, RowsAFilterBringsBackKeepTheOrder) {
+    Open(MixedQuestions());
+    window_->List()->sortByColumn(QuestionListModel::IdColumn, Qt::DescendingOrder);
+    window_->TypeFilter()->setCurrentIndex(window_->TypeFilter()->findData(1));
+    EXPECT_EQ(ShownIds(), (std::vector<int>{2}));
+    window_->TypeFilter()->setCurrentIndex(0);
+    EXPECT_EQ(ShownIds(), (std::vector<int>{100, 10, 2}));
+}
+
 TEST_F(ListTest, GoingToAHiddenQuestionClearsTheFilter) {
     Open(MixedQuestions());
     FilterText("红灯");
