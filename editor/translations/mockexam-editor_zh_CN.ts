@@ -136,6 +136,10 @@
         <source>Change explanation address</source>
         <translation>修改讲解网址</translation>
     </message>
+    <message>
+        <source>This bank's config table has no explainbase column.</source>
+        <translation>这个题库的 config 表没有 explainbase 列。</translation>
+    </message>
 </context>
 <context>
     <name>mx::editor::FindingsPanel</name>
@@ -153,9 +157,7 @@
     </message>
     <message numerus="yes">
         <source>%n finding(s).</source>
-        <translation>
-            <numerusform>%n 条检查结果。</numerusform>
-        </translation>
+        <translation><numerusform>%n 条检查结果。</numerusform></translation>
     </message>
 </context>
 <context>
@@ -262,15 +264,11 @@
     </message>
     <message numerus="yes">
         <source>%n question(s)</source>
-        <translation>
-            <numerusform>共 %n 题</numerusform>
-        </translation>
+        <translation><numerusform>共 %n 题</numerusform></translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n question(s) shown</source>
-        <translation>
-            <numerusform>显示 %1 题，共 %n 题</numerusform>
-        </translation>
+        <translation><numerusform>显示 %1 题，共 %n 题</numerusform></translation>
     </message>
     <message>
         <source>Question banks (*.mdb *.accdb);;All files (*)</source>
@@ -281,7 +279,7 @@
         <translation>表 %2 的列 %1（编辑器无法写入这种列）</translation>
     </message>
     <message>
-        <source>the file&apos;s own format (the editor writes Jet4 files)</source>
+        <source>the file's own format (the editor writes Jet4 files)</source>
         <translation>文件原来的格式（编辑器写出的是 Jet4 文件）</translation>
     </message>
     <message>
@@ -517,15 +515,13 @@ Save your bank under another name?</source>
     </message>
     <message numerus="yes">
         <source>%n question(s) drawn.</source>
-        <translation>
-            <numerusform>抽出 %n 题。</numerusform>
-        </translation>
+        <translation><numerusform>抽出 %n 题。</numerusform></translation>
     </message>
 </context>
 <context>
     <name>mx::editor::PaperPreview</name>
     <message>
-        <source>The config row&apos;s ksmode is neither km1 nor km4, so the exam draws no paper.</source>
+        <source>The config row's ksmode is neither km1 nor km4, so the exam draws no paper.</source>
         <translation>config 行的 ksmode 既不是 km1 也不是 km4，考试程序不会抽题。</translation>
     </message>
 </context>
