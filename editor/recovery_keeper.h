@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 #include "recovery_interface.h"
@@ -39,6 +40,7 @@ class RecoveryKeeper : public QObject {
     BankDocument& document_;
     QTimer delay_;
     QThread* writing_ = nullptr;
+    std::shared_ptr<std::optional<RecoveryEntry>> writing_result_;
     bool pending_ = false;
     std::optional<RecoveryEntry> written_;
 };

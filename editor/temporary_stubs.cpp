@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <unordered_map>
 
 #include "bank_document.h"
@@ -342,16 +343,61 @@ std::vector<EditorFinding> FindBankProblems(const db::BankTables& tables, const 
     return found;
 }
 
-std::optional<RecoveryEntry> WriteRecovery(const db::BankTables&, const DocumentOrigin&) {
-    return std::nullopt;
+// The recovery store in memory: enough for the window's side to be tried; nothing survives
+// the process.
+namespace {
+struct StoredRecovery {
+    RecoveryEntry entry;
+    db::BankTables tables;
+    DocumentOrigin origin;
+};
+std::mutex& StoreLock() {
+    static std::mutex lock;
+    return lock;
 }
+std::vector<StoredRecovery>& Store() {
+    static std::vector<StoredRecovery> store;
+    return store;
+}
+}  // namespace
+
+std::optional<RecoveryEntry> WriteRecovery(const db::BankTables& tables,
+                                           const DocumentOrigin& origin) {
+    const std::lock_guard<std::mutex> hold(StoreLock());
+    RecoveryEntry entry{QStringLiteral("memory:") + QString::fromStdString(origin.path),
+                        QString::fromStdString(origin.path), QDateTime::currentDateTime()};
+    auto& store = Store();
+    std::erase_if(store,
+                  [&](const StoredRecovery& stored) { return stored.entry.file == entry.file; });
+    store.push_back({entry, tables, origin});
+    return entry;
+}
+
 std::vector<RecoveryEntry> FindRecoveries() {
-    return {};
+    const std::lock_guard<std::mutex> hold(StoreLock());
+    std::vector<RecoveryEntry> found;
+    for (const StoredRecovery& stored : Store())
+        found.push_back(stored.entry);
+    return found;
 }
-bool LoadRecovery(const RecoveryEntry&, db::BankTables&, DocumentOrigin&, QString& error) {
-    error = QStringLiteral("Recovery is not built yet.");
+
+bool LoadRecovery(const RecoveryEntry& entry, db::BankTables& tables, DocumentOrigin& origin,
+                  QString& error) {
+    const std::lock_guard<std::mutex> hold(StoreLock());
+    for (const StoredRecovery& stored : Store())
+        if (stored.entry.file == entry.file) {
+            tables = stored.tables;
+            origin = stored.origin;
+            return true;
+        }
+    error = QStringLiteral("The recovery file is gone.");
     return false;
 }
-void DiscardRecovery(const RecoveryEntry&) {}
+
+void DiscardRecovery(const RecoveryEntry& entry) {
+    const std::lock_guard<std::mutex> hold(StoreLock());
+    std::erase_if(Store(),
+                  [&](const StoredRecovery& stored) { return stored.entry.file == entry.file; });
+}
 
 }  // namespace mx::editor
