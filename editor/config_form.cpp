@@ -14,7 +14,9 @@
 #include <map>
 
 #include "bank_document.h"
+#include "bank_schema.h"
 #include "cell_values.h"
+#include "core/ascii_case.h"
 #include "core/web_address.h"
 #include "engine/paper.h"
 #include "profile_draws.h"
@@ -26,6 +28,16 @@ namespace {
 const QDateTime& DayZero() {
     static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
     return zero;
+}
+
+bool HasConfigColumn(const db::BankTables& tables, std::string_view name) {
+    const db::WriteTable* config = db::FindBankTable(tables, tools::kConfigTable);
+    if (!config)
+        return false;
+    for (const db::WriteColumn& column : config->columns)
+        if (SameIgnoringAsciiCase(column.name, name))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -139,6 +151,11 @@ void ConfigForm::Load() {
     const QString base = TextOf(document_.ConfigCell("explainbase"));
     if (base_->text() != base)
         base_->setText(base);
+    // The column is optional: a bank without it has no address to edit.
+    const bool has_base = HasConfigColumn(document_.Tables(), "explainbase");
+    base_->setEnabled(has_base);
+    base_->setPlaceholderText(has_base ? QStringLiteral("https://")
+                                       : tr("This bank's config table has no explainbase column."));
     ShowDraws();
 }
 
@@ -185,12 +202,19 @@ void ConfigForm::CommitTitle() {
 
 void ConfigForm::CommitDate() {
     date_->setEnabled(!always_->isChecked());
-    db::WriteValue value;  // NULL: the explanations are always offered
-    if (!always_->isChecked())
-        value = DaysOfDateTime(date_->dateTime());
-    if (value == document_.ConfigCell("explaindate"))
+    // Dates only: a NULL cell is "always", and only a date that differs makes a step.
+    const db::WriteValue stored = document_.ConfigCell("explaindate");
+    const auto* stored_days = std::get_if<double>(&stored);
+    if (always_->isChecked()) {
+        if (std::holds_alternative<std::monostate>(stored))
+            return;
+        document_.SetConfigCell("explaindate", std::monostate{}, tr("Change explanation date"));
         return;
-    document_.SetConfigCell("explaindate", value, tr("Change explanation date"));
+    }
+    const double days = DaysOfDateTime(date_->dateTime());
+    if (stored_days && *stored_days == days)
+        return;
+    document_.SetConfigCell("explaindate", days, tr("Change explanation date"));
 }
 
 void ConfigForm::CommitBase() {

@@ -19,10 +19,12 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QThread>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <unordered_map>
@@ -92,6 +94,10 @@ MainWindow::~MainWindow() {
         checking_->wait();
         delete checking_;
     }
+    // The widgets go before the document they edit: a field losing focus as the window
+    // goes would otherwise write into a document already gone.
+    delete takeCentralWidget();
+    qDeleteAll(findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void MainWindow::BuildLayout() {
@@ -140,10 +146,10 @@ void MainWindow::BuildLayout() {
     list_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     const int digit = list_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     list_->setColumnWidth(QuestionListModel::IdColumn, digit * 8);
-    list_->setColumnWidth(QuestionListModel::TypeColumn, digit * 14);
+    list_->setColumnWidth(QuestionListModel::TypeColumn, digit * 11);
     list_->setColumnWidth(QuestionListModel::AnswerColumn, digit * 8);
-    list_->setColumnWidth(QuestionListModel::PictureColumn, digit * 12);
-    list_->setColumnWidth(QuestionListModel::ExplainColumn, digit * 10);
+    list_->setColumnWidth(QuestionListModel::PictureColumn, digit * 9);
+    list_->setColumnWidth(QuestionListModel::ExplainColumn, digit * 7);
     list_->setColumnWidth(QuestionListModel::FindingColumn, digit * 4);
     list_layout->addWidget(list_, 1);
 
@@ -177,6 +183,10 @@ void MainWindow::BuildLayout() {
     paper_dock->setObjectName(QStringLiteral("PaperDock"));
     paper_dock->setWidget(paper_);
     addDockWidget(Qt::RightDockWidgetArea, paper_dock);
+    // The list and the form get most of the window; the docks enough to read a few lines.
+    resizeDocks({findings_dock}, {fontMetrics().height() * 8}, Qt::Vertical);
+    resizeDocks({paper_dock}, {fontMetrics().horizontalAdvance(QLatin1Char('0')) * 34},
+                Qt::Horizontal);
     connect(findings_, &FindingsPanel::GoToRow, this, &MainWindow::SelectRow);
     connect(paper_, &PaperPanel::GoToRow, this, &MainWindow::SelectRow);
 
@@ -201,18 +211,42 @@ void MainWindow::BuildLayout() {
     connect(filter_, &QAbstractItemModel::modelReset, this, &MainWindow::ShowCounts);
     connect(filter_, &QAbstractItemModel::rowsInserted, this, &MainWindow::ShowCounts);
     connect(filter_, &QAbstractItemModel::rowsRemoved, this, &MainWindow::ShowCounts);
-    connect(filter_, &QAbstractItemModel::modelReset, this, &MainWindow::OnCurrentChanged);
+    // After a reset (another bank, or an undo the document tells as one) the fields hold
+    // what the document no longer does: they are dropped, not written, and the question
+    // shown before is shown again from the document when it is still there.
+    connect(filter_, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { reshow_row_ = form_->Row(); });
+    connect(filter_, &QAbstractItemModel::modelReset, this, [this] {
+        form_->DropEdits();
+        const QModelIndex index = reshow_row_ >= 0 && reshow_row_ < document_.QuestionCount()
+                                      ? filter_->mapFromSource(model_->index(reshow_row_, 0))
+                                      : QModelIndex();
+        if (index.isValid())
+            list_->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else
+            form_->ShowRow(-1);
+    });
 }
 
 void MainWindow::BuildMenus() {
     BuildFileMenu();
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    QAction* undo = document_.UndoStack().createUndoAction(this, tr("&Undo"));
-    undo->setObjectName(QStringLiteral("UndoAction"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = document_.UndoStack().createRedoAction(this, tr("&Redo"));
-    redo->setObjectName(QStringLiteral("RedoAction"));
+    // An edit still open in a field is written before Undo, so that Undo takes back what
+    // the teacher did last rather than an older step while the open edit is lost.
+    QUndoStack& stack = document_.UndoStack();
+    QAction* undo = MakeAction(this, tr("&Undo"), "UndoAction", QKeySequence::Undo);
+    connect(undo, &QAction::triggered, this, [this] {
+        CommitForms();
+        document_.UndoStack().undo();
+    });
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::undoTextChanged, undo, [undo](const QString& what) {
+        undo->setText(what.isEmpty() ? tr("&Undo") : tr("&Undo %1").arg(what));
+    });
+    undo->setEnabled(false);
+    QAction* redo = MakeAction(this, tr("&Redo"), "RedoAction");
     // Ctrl+Shift+Z everywhere; the platform's own keys too, each once (a key given twice to
     // one action is ambiguous to Qt, and then does nothing).
     QList<QKeySequence> redo_keys = QKeySequence::keyBindings(QKeySequence::Redo);
@@ -220,6 +254,15 @@ void MainWindow::BuildMenus() {
     redo_keys.removeAll(ctrl_shift_z);
     redo_keys.prepend(ctrl_shift_z);
     redo->setShortcuts(redo_keys);
+    connect(redo, &QAction::triggered, this, [this] {
+        CommitForms();
+        document_.UndoStack().redo();
+    });
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::redoTextChanged, redo, [redo](const QString& what) {
+        redo->setText(what.isEmpty() ? tr("&Redo") : tr("&Redo %1").arg(what));
+    });
+    redo->setEnabled(false);
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
@@ -280,8 +323,9 @@ void MainWindow::BuildMenus() {
 void MainWindow::SetTabOrder() {
     QWidget::setTabOrder(type_filter_, text_filter_);
     QWidget::setTabOrder(text_filter_, list_);
-    QWidget::setTabOrder(list_, tabs_);
-    QWidget* previous = tabs_;
+    // The tab bar (Question / Bank settings) comes between the list and the form's fields.
+    QWidget* previous = tabs_->findChild<QTabBar*>();
+    QWidget::setTabOrder(list_, previous);
     QList<QWidget*> fields = {form_->IdField(), form_->TypeField(), form_->TextField()};
     for (int i = 0; i < 4; ++i)
         fields << form_->OptionField(i);

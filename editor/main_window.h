@@ -119,6 +119,7 @@ class MainWindow : public QMainWindow {
     QTimer checks_delay_;
     QThread* checking_ = nullptr;
     bool checks_again_ = false;
+    int reshow_row_ = -1;
     bool never_saved_contents_ = false;
 };
 

@@ -363,7 +363,7 @@ void QuestionForm::CommitExplain() {
     const QString text = explain_->text();
     if (text == TextOf(document_.QuestionCell(row_, QuestionField::ExplainId)))
         return;
-    db::WriteValue value;  // NULL when emptied
+    db::WriteValue value;  // NULL for an empty field
     if (!text.isEmpty())
         value = std::int64_t{text.toLongLong()};
     document_.SetQuestionCells(row_, {{QuestionField::ExplainId, value}},

@@ -33,6 +33,9 @@ class QuestionForm : public QWidget {
     int Row() const { return row_; }
     // Writes the edit still open in a field (the window calls it before saving).
     void CommitPending();
+    // Forgets the question shown, without writing its fields: the document changed under
+    // them as a whole.
+    void DropEdits() { row_ = -1; }
     // Where pictures are looked for and copied to; empty for a bank never saved.
     void SetPictureFolder(std::filesystem::path folder);
     // Copies the file into the picture folder and names it in the question.

@@ -172,14 +172,55 @@ void QuestionFilterModel::SetType(int type) {
     if (type == type_)
         return;
     type_ = type;
-    invalidateFilter();
+    // Sorting is not dynamic (a new question stays where it was put), so a filter change
+    // rebuilds the order as a whole: the rows it brings back then come in sorted.
+    WithSortKeys(sortColumn(), [this] { invalidate(); });
 }
 
 void QuestionFilterModel::SetText(const QString& text) {
     if (text == text_)
         return;
     text_ = text;
-    invalidateFilter();
+    WithSortKeys(sortColumn(), [this] { invalidate(); });
+}
+
+void QuestionFilterModel::WithSortKeys(int column, const std::function<void()>& work) {
+    const QAbstractItemModel* source = sourceModel();
+    if (source && column >= 0 && source->rowCount() > 0) {
+        const int rows = source->rowCount();
+        const bool numbers =
+            source->index(0, column).data(sortRole()).typeId() != QMetaType::QString;
+        if (numbers)
+            number_keys_.resize(static_cast<std::size_t>(rows));
+        else
+            text_keys_.resize(static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
+            const QVariant key = source->index(row, column).data(sortRole());
+            if (numbers)
+                number_keys_[static_cast<std::size_t>(row)] = key.toLongLong();
+            else
+                text_keys_[static_cast<std::size_t>(row)] = key.toString().toCaseFolded();
+        }
+    }
+    work();
+    number_keys_.clear();
+    number_keys_.shrink_to_fit();
+    text_keys_.clear();
+    text_keys_.shrink_to_fit();
+}
+
+void QuestionFilterModel::sort(int column, Qt::SortOrder order) {
+    WithSortKeys(column, [&] { QSortFilterProxyModel::sort(column, order); });
+}
+
+bool QuestionFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const auto a = static_cast<std::size_t>(left.row());
+    const auto b = static_cast<std::size_t>(right.row());
+    if (!number_keys_.empty())
+        return number_keys_[a] < number_keys_[b];
+    if (!text_keys_.empty())
+        return text_keys_[a] < text_keys_[b];
+    return QSortFilterProxyModel::lessThan(left, right);
 }
 
 bool QuestionFilterModel::filterAcceptsRow(int source_row, const QModelIndex&) const {

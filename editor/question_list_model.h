@@ -5,7 +5,9 @@
 #include <QSortFilterProxyModel>
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace mx::editor {
 
@@ -57,13 +59,23 @@ class QuestionFilterModel : public QSortFilterProxyModel {
     void SetType(int type);
     // Questions whose id, text or options contain `text` (any letter case); "" for all.
     void SetText(const QString& text);
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
   protected:
     bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
   private:
+    // Runs `work` (a sort, or a filter change that sorts the rows it brings back) with the
+    // keys of `column` read beforehand.
+    void WithSortKeys(int column, const std::function<void()>& work);
+
     int type_ = -1;
     QString text_;
+    // While sorting: each source row's key, read once, so that the comparisons (some 17 per
+    // row for 200,000 rows) cost no call into the model. Numbers or case-folded texts.
+    std::vector<qlonglong> number_keys_;
+    std::vector<QString> text_keys_;
 };
 
 }  // namespace mx::editor

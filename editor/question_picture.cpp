@@ -59,16 +59,20 @@ QImage LoadQuestionPicture(const std::filesystem::path& folder, const std::strin
     if (name.empty())
         return {};
     if (folder.empty()) {
-        why = Tr("Save the bank to see its pictures.");
+        why = Tr(
+            QT_TRANSLATE_NOOP("mx::editor::QuestionPicture", "Save the bank to see its pictures."));
         return {};
     }
     const tools::PictureLookup lookup = tools::FindPicture(folder, name);
     if (lookup.status == tools::PictureStatus::Outside) {
-        why = Tr("The name leads out of the picture folder: the exam shows nothing.");
+        why = Tr(
+            QT_TRANSLATE_NOOP("mx::editor::QuestionPicture",
+                              "The name leads out of the picture folder: the exam shows nothing."));
         return {};
     }
     if (lookup.status != tools::PictureStatus::Found) {
-        why = Tr("No such file in the picture folder: the exam shows nothing.");
+        why = Tr(QT_TRANSLATE_NOOP("mx::editor::QuestionPicture",
+                                   "No such file in the picture folder: the exam shows nothing."));
         return {};
     }
     return DecodePictureFile(lookup.path, why);
@@ -77,20 +81,22 @@ QImage LoadQuestionPicture(const std::filesystem::path& folder, const std::strin
 QImage DecodePictureFile(const std::filesystem::path& path, QString& why) {
     const std::optional<PictureFileCheck> check = CheckPictureFile(path.string());
     if (!check) {
-        why = Tr("The picture cannot be read.");
+        why = Tr(QT_TRANSLATE_NOOP("mx::editor::QuestionPicture", "The picture cannot be read."));
         return {};
     }
     if (check->refusal == PictureRefusal::kFileTooLarge) {
-        why = Tr("The file is larger than 32 MiB: the exam shows nothing.");
+        why = Tr(QT_TRANSLATE_NOOP("mx::editor::QuestionPicture",
+                                   "The file is larger than 32 MiB: the exam shows nothing."));
         return {};
     }
     if (check->refusal == PictureRefusal::kImageTooLarge) {
-        why = Tr("The picture is larger than the exam shows: nothing is shown.");
+        why = Tr(QT_TRANSLATE_NOOP("mx::editor::QuestionPicture",
+                                   "The picture is larger than the exam shows: nothing is shown."));
         return {};
     }
     QFile file(QString::fromStdString(path.string()));
     if (!file.open(QIODevice::ReadOnly)) {
-        why = Tr("The picture cannot be read.");
+        why = Tr(QT_TRANSLATE_NOOP("mx::editor::QuestionPicture", "The picture cannot be read."));
         return {};
     }
     const QByteArray head = file.peek(16);
@@ -103,11 +109,14 @@ QImage DecodePictureFile(const std::filesystem::path& path, QString& why) {
                             : format != ImageFormat::kNone ? "ico"  // Qt reads cursors as icons
                                                            : nullptr;
     if (!qt_format) {
-        why = Tr("Not a picture the exam shows (JPEG, BMP, GIF, icon, cursor or PCX).");
+        why = Tr(QT_TRANSLATE_NOOP(
+            "mx::editor::QuestionPicture",
+            "Not a picture the exam shows (JPEG, BMP, GIF, icon, cursor or PCX)."));
         return {};
     }
     if (format == ImageFormat::kPcx && !QImageReader::supportedImageFormats().contains("pcx")) {
-        why = Tr("A PCX picture: the exam shows it, the editor cannot.");
+        why = Tr(QT_TRANSLATE_NOOP("mx::editor::QuestionPicture",
+                                   "A PCX picture: the exam shows it, the editor cannot."));
         return {};
     }
     QImageReader reader(&file, qt_format);
@@ -117,13 +126,15 @@ QImage DecodePictureFile(const std::filesystem::path& path, QString& why) {
     const QSize declared = reader.size();
     if (declared.isValid() &&
         !WithinPictureLimits(ImageSize{declared.width(), declared.height()})) {
-        why = Tr("The picture is larger than the exam shows: nothing is shown.");
+        why = Tr(QT_TRANSLATE_NOOP("mx::editor::QuestionPicture",
+                                   "The picture is larger than the exam shows: nothing is shown."));
         return {};
     }
     QImage image;
     if (!reader.read(&image) || image.isNull() ||
         !WithinPictureLimits(ImageSize{image.width(), image.height()})) {
-        why = Tr("The picture is damaged: the exam shows nothing.");
+        why = Tr(QT_TRANSLATE_NOOP("mx::editor::QuestionPicture",
+                                   "The picture is damaged: the exam shows nothing."));
         return {};
     }
     return image;
@@ -138,7 +149,8 @@ bool CopyPictureInto(const std::filesystem::path& folder, const std::filesystem:
     std::error_code failure;
     std::filesystem::create_directories(folder, failure);
     if (failure) {
-        error = Tr("The picture folder cannot be made: %1")
+        error = Tr(QT_TRANSLATE_NOOP("mx::editor::QuestionPicture",
+                                     "The picture folder cannot be made: %1"))
                     .arg(QString::fromStdString(failure.message()));
         return false;
     }
@@ -156,7 +168,8 @@ bool CopyPictureInto(const std::filesystem::path& folder, const std::filesystem:
             continue;
         }
         if (!std::filesystem::copy_file(source, target, failure)) {
-            error = Tr("The picture cannot be copied: %1")
+            error = Tr(QT_TRANSLATE_NOOP("mx::editor::QuestionPicture",
+                                         "The picture cannot be copied: %1"))
                         .arg(QString::fromStdString(failure.message()));
             return false;
         }

@@ -17,10 +17,6 @@ RecoveryKeeper::RecoveryKeeper(BankDocument& document, QObject* parent)
     connect(&document_.UndoStack(), &QUndoStack::indexChanged, this, &RecoveryKeeper::Schedule);
 }
 
-RecoveryKeeper::~RecoveryKeeper() {
-    WaitForWrite();
-}
-
 void RecoveryKeeper::Schedule() {
     if (!document_.IsModified())
         return;
@@ -40,24 +36,38 @@ void RecoveryKeeper::WriteNow() {
     auto tables = std::make_shared<db::BankTables>(document_.Tables());
     auto origin = std::make_shared<DocumentOrigin>(document_.Origin());
     auto result = std::make_shared<bool>(false);
-    writing_ = QThread::create([tables, origin, result] {
+    writing_result_ = result;
+    QThread* thread = QThread::create([tables, origin, result] {
         IoFailure failure;
         *result = WriteRecovery(*tables, *origin, failure);
     });
-    connect(writing_, &QThread::finished, this, [this, result] {
+    writing_ = thread;
+    connect(thread, &QThread::finished, this, [this, thread, result] {
+        // WaitForWrite may have taken this write over already.
+        if (writing_ != thread)
+            return;
         if (*result)
             written_ = true;
-        writing_->deleteLater();
         writing_ = nullptr;
+        thread->deleteLater();
     });
-    writing_->start();
+    thread->start();
 }
 
 void RecoveryKeeper::WaitForWrite() {
+    if (!writing_)
+        return;
+    writing_->wait();
+    if (*writing_result_)
+        written_ = true;
+    writing_->deleteLater();
+    writing_ = nullptr;
+}
+
+RecoveryKeeper::~RecoveryKeeper() {
     if (writing_) {
         writing_->wait();
         delete writing_;
-        writing_ = nullptr;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 #include "recovery_store.h"
@@ -39,6 +40,7 @@ class RecoveryKeeper : public QObject {
     BankDocument& document_;
     QTimer delay_;
     QThread* writing_ = nullptr;
+    std::shared_ptr<bool> writing_result_;  // whether the write under way succeeded
     bool pending_ = false;
     bool written_ = false;  // this process's recovery file exists
 };

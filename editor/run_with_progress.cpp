@@ -27,12 +27,16 @@ void RunWithProgress(QWidget* parent, const QString& label,
     dialog.setAutoReset(false);
     dialog.setMinimumDuration(400);
     dialog.setAccessibleName(label);
+    // The Cancel button, Escape (which rejects the dialog) and closing it all cancel.
     QObject::connect(&dialog, &QProgressDialog::canceled, [&] { cancelled = true; });
+    QObject::connect(&dialog, &QDialog::rejected, [&] { cancelled = true; });
 
     // The bar moves by the counts the work reports; a total of 0 shows a busy bar.
     QTimer poll;
     poll.setInterval(100);
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (dialog.wasCanceled())
+            cancelled = true;
         const std::uint64_t of = total.load();
         if (of == 0) {
             dialog.setMaximum(0);

@@ -77,6 +77,7 @@ PaperPanel::PaperPanel(QWidget* parent) : QWidget(parent) {
     list_->setUniformRowHeights(true);
     list_->setHeaderLabels({tr("No."), tr("Id"), tr("Type"), tr("Answer")});
     list_->setAccessibleName(tr("Questions of the paper"));
+    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(new_draw_);
     layout->addWidget(summary_);
     layout->addWidget(list_, 1);

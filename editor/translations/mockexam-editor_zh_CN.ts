@@ -5,757 +5,816 @@
     <name>QProgressDialog</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
     <name>QWidget</name>
     <message>
         <source>Print paper</source>
-        <translation type="unfinished"></translation>
+        <translation>打印试卷</translation>
     </message>
     <message>
         <source>Printing is not built yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>打印功能尚未完成。</translation>
     </message>
     <message>
         <source>Print whole bank</source>
-        <translation type="unfinished"></translation>
+        <translation>打印整个题库</translation>
     </message>
 </context>
 <context>
     <name>mx::editor::BankDocument</name>
     <message>
         <source>New question</source>
-        <translation type="unfinished"></translation>
+        <translation>新建题目</translation>
     </message>
     <message>
         <source>Duplicate question</source>
-        <translation type="unfinished"></translation>
+        <translation>复制题目</translation>
     </message>
     <message>
         <source>Delete questions</source>
-        <translation type="unfinished"></translation>
+        <translation>删除题目</translation>
     </message>
 </context>
 <context>
     <name>mx::editor::ConfigForm</name>
     <message>
         <source>Bank settings</source>
-        <translation type="unfinished"></translation>
+        <translation>题库设置</translation>
     </message>
     <message>
         <source>km1 (subject one: 100 questions)</source>
-        <translation type="unfinished"></translation>
+        <translation>km1（科目一：100 题）</translation>
     </message>
     <message>
         <source>km4 (subject four: 50 questions)</source>
-        <translation type="unfinished"></translation>
+        <translation>km4（科目四：50 题）</translation>
     </message>
     <message>
         <source>Profile (ksmode)</source>
-        <translation type="unfinished"></translation>
+        <translation>考试科目（ksmode）</translation>
     </message>
     <message>
         <source>&amp;Profile:</source>
-        <translation type="unfinished"></translation>
+        <translation>科目(&amp;P)：</translation>
     </message>
     <message>
         <source>Questions drawn and held</source>
-        <translation type="unfinished"></translation>
+        <translation>抽取的题数与题库中的题数</translation>
     </message>
     <message>
         <source>Window title</source>
-        <translation type="unfinished"></translation>
+        <translation>窗口标题</translation>
     </message>
     <message>
         <source>&amp;Title:</source>
-        <translation type="unfinished"></translation>
+        <translation>标题(&amp;T)：</translation>
     </message>
     <message>
         <source>&amp;Always (no date)</source>
-        <translation type="unfinished"></translation>
+        <translation>始终显示（不设日期）(&amp;A)</translation>
     </message>
     <message>
         <source>Explanations always shown, no date</source>
-        <translation type="unfinished"></translation>
+        <translation>始终显示讲解，不设日期</translation>
     </message>
     <message>
         <source>Explanations shown from</source>
-        <translation type="unfinished"></translation>
+        <translation>讲解开始显示的时间</translation>
     </message>
     <message>
         <source>E&amp;xplanations from:</source>
-        <translation type="unfinished"></translation>
+        <translation>讲解开始于(&amp;X)：</translation>
     </message>
     <message>
         <source>Explanation web address (http or https)</source>
-        <translation type="unfinished"></translation>
+        <translation>讲解网址（http 或 https）</translation>
     </message>
     <message>
         <source>Explanation &amp;address:</source>
-        <translation type="unfinished"></translation>
+        <translation>讲解网址(&amp;A)：</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>%1 (not a profile: the exam draws no paper)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1（不是考试科目：考试程序不会抽题）</translation>
     </message>
     <message>
         <source>The exam draws no paper from this profile.</source>
-        <translation type="unfinished"></translation>
+        <translation>考试程序不会按这个科目抽题。</translation>
     </message>
     <message>
         <source>%1: the paper draws %2, the bank has %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：试卷抽 %2 题，题库有 %3 题。</translation>
     </message>
     <message>
         <source>Too few: the paper comes out short.</source>
-        <translation type="unfinished"></translation>
+        <translation>题数不够：试卷会缺题。</translation>
     </message>
     <message>
         <source>Change profile</source>
-        <translation type="unfinished"></translation>
+        <translation>修改科目</translation>
     </message>
     <message>
         <source>Change title</source>
-        <translation type="unfinished"></translation>
+        <translation>修改标题</translation>
     </message>
     <message>
         <source>Change explanation date</source>
-        <translation type="unfinished"></translation>
+        <translation>修改讲解日期</translation>
     </message>
     <message>
         <source>The explanation address must be an http or https address, such as https://example.org/explain/; it was not changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>讲解网址必须是 http 或 https 网址，例如 https://example.org/explain/；网址没有修改。</translation>
     </message>
     <message>
         <source>Change explanation address</source>
-        <translation type="unfinished"></translation>
+        <translation>修改讲解网址</translation>
+    </message>
+    <message>
+        <source>This bank's config table has no explainbase column.</source>
+        <translation>这个题库的 config 表没有 explainbase 列。</translation>
     </message>
 </context>
 <context>
     <name>mx::editor::FindingsPanel</name>
     <message>
         <source>Findings</source>
-        <translation type="unfinished"></translation>
+        <translation>检查结果</translation>
     </message>
     <message>
         <source>Number of findings</source>
-        <translation type="unfinished"></translation>
+        <translation>检查结果数</translation>
     </message>
     <message>
         <source>No findings.</source>
-        <translation type="unfinished"></translation>
+        <translation>没有发现问题。</translation>
     </message>
     <message numerus="yes">
         <source>%n finding(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
+        <translation><numerusform>%n 条检查结果。</numerusform></translation>
     </message>
 </context>
 <context>
     <name>mx::editor::MainWindow</name>
     <message>
         <source>Edits the question banks of the exam.</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑考试程序的题库。</translation>
     </message>
     <message>
         <source>The bank to open.</source>
-        <translation type="unfinished"></translation>
+        <translation>要打开的题库。</translation>
     </message>
     <message>
         <source>All types</source>
-        <translation type="unfinished"></translation>
+        <translation>所有题型</translation>
     </message>
     <message>
         <source>Show questions of type</source>
-        <translation type="unfinished"></translation>
+        <translation>只显示此题型的题目</translation>
     </message>
     <message>
         <source>Find by id or text (Ctrl+F)</source>
-        <translation type="unfinished"></translation>
+        <translation>按编号或文字查找（Ctrl+F）</translation>
     </message>
     <message>
         <source>Show questions containing</source>
-        <translation type="unfinished"></translation>
+        <translation>只显示包含此文字的题目</translation>
     </message>
     <message>
         <source>Questions</source>
-        <translation type="unfinished"></translation>
+        <translation>题目</translation>
     </message>
     <message>
         <source>Question and bank settings</source>
-        <translation type="unfinished"></translation>
+        <translation>题目与题库设置</translation>
     </message>
     <message>
         <source>&amp;Question</source>
-        <translation type="unfinished"></translation>
+        <translation>题目(&amp;Q)</translation>
     </message>
     <message>
         <source>&amp;Bank settings</source>
-        <translation type="unfinished"></translation>
+        <translation>题库设置(&amp;B)</translation>
     </message>
     <message>
         <source>Findings</source>
-        <translation type="unfinished"></translation>
+        <translation>检查结果</translation>
     </message>
     <message>
         <source>Paper</source>
-        <translation type="unfinished"></translation>
+        <translation>试卷</translation>
     </message>
     <message>
         <source>Number of questions</source>
-        <translation type="unfinished"></translation>
+        <translation>题目数</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑(&amp;E)</translation>
     </message>
     <message>
         <source>&amp;Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>撤销(&amp;U)</translation>
     </message>
     <message>
         <source>&amp;Redo</source>
-        <translation type="unfinished"></translation>
+        <translation>重做(&amp;R)</translation>
     </message>
     <message>
         <source>&amp;New question</source>
-        <translation type="unfinished"></translation>
+        <translation>新建题目(&amp;N)</translation>
     </message>
     <message>
         <source>D&amp;uplicate question</source>
-        <translation type="unfinished"></translation>
+        <translation>复制题目(&amp;U)</translation>
     </message>
     <message>
         <source>&amp;Delete questions</source>
-        <translation type="unfinished"></translation>
+        <translation>删除题目(&amp;D)</translation>
     </message>
     <message>
         <source>&amp;View</source>
-        <translation type="unfinished"></translation>
+        <translation>查看(&amp;V)</translation>
     </message>
     <message>
         <source>&amp;Find</source>
-        <translation type="unfinished"></translation>
+        <translation>查找(&amp;F)</translation>
     </message>
     <message>
         <source>Question &amp;list</source>
-        <translation type="unfinished"></translation>
+        <translation>题目列表(&amp;L)</translation>
     </message>
     <message>
         <source>The &amp;question</source>
-        <translation type="unfinished"></translation>
+        <translation>当前题目(&amp;Q)</translation>
     </message>
     <message>
         <source>F&amp;indings</source>
-        <translation type="unfinished"></translation>
+        <translation>检查结果(&amp;I)</translation>
     </message>
     <message>
         <source>&amp;Paper</source>
-        <translation type="unfinished"></translation>
+        <translation>试卷(&amp;P)</translation>
     </message>
     <message numerus="yes">
         <source>%n question(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
+        <translation><numerusform>共 %n 题</numerusform></translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n question(s) shown</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
+        <translation><numerusform>显示 %1 题，共 %n 题</numerusform></translation>
     </message>
     <message>
         <source>Question banks (*.mdb *.accdb);;All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>题库 (*.mdb *.accdb);;所有文件 (*)</translation>
     </message>
     <message>
         <source>the column %1 of the table %2 (a kind of column the editor cannot write)</source>
-        <translation type="unfinished"></translation>
+        <translation>表 %2 的列 %1（编辑器无法写入这种列）</translation>
     </message>
     <message>
-        <source>the file&apos;s own format (the editor writes Jet4 files)</source>
-        <translation type="unfinished"></translation>
+        <source>the file's own format (the editor writes Jet4 files)</source>
+        <translation>文件原来的格式（编辑器写出的是 Jet4 文件）</translation>
     </message>
     <message>
         <source>the indexes and relationships of the file</source>
-        <translation type="unfinished"></translation>
+        <translation>文件中的索引和关系</translation>
     </message>
     <message>
         <source>the indexes of the table %1</source>
-        <translation type="unfinished"></translation>
+        <translation>表 %1 的索引</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>文件(&amp;F)</translation>
     </message>
     <message>
         <source>New &amp;bank</source>
-        <translation type="unfinished"></translation>
+        <translation>新建题库(&amp;B)</translation>
     </message>
     <message>
         <source>%1 bank…</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 题库…</translation>
     </message>
     <message>
         <source>&amp;Open…</source>
-        <translation type="unfinished"></translation>
+        <translation>打开(&amp;O)…</translation>
     </message>
     <message>
         <source>Open &amp;recent</source>
-        <translation type="unfinished"></translation>
+        <translation>最近打开(&amp;R)</translation>
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存(&amp;S)</translation>
     </message>
     <message>
         <source>Save &amp;as…</source>
-        <translation type="unfinished"></translation>
+        <translation>另存为(&amp;A)…</translation>
     </message>
     <message>
         <source>&amp;Import CSV folder…</source>
-        <translation type="unfinished"></translation>
+        <translation>导入 CSV 文件夹(&amp;I)…</translation>
     </message>
     <message>
         <source>&amp;Export CSV folder…</source>
-        <translation type="unfinished"></translation>
+        <translation>导出到 CSV 文件夹(&amp;E)…</translation>
     </message>
     <message>
         <source>&amp;Print paper…</source>
-        <translation type="unfinished"></translation>
+        <translation>打印试卷(&amp;P)…</translation>
     </message>
     <message>
         <source>Print &amp;whole bank…</source>
-        <translation type="unfinished"></translation>
+        <translation>打印整个题库(&amp;W)…</translation>
     </message>
     <message>
         <source>&amp;Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>退出(&amp;Q)</translation>
     </message>
     <message>
         <source>New bank</source>
-        <translation type="unfinished"></translation>
+        <translation>新题库</translation>
     </message>
     <message>
         <source>%1[*] — Question Bank Editor</source>
-        <translation type="unfinished"></translation>
+        <translation>%1[*] — 题库编辑器</translation>
     </message>
     <message>
         <source>The new bank</source>
-        <translation type="unfinished"></translation>
+        <translation>新题库</translation>
     </message>
     <message>
         <source>Unsaved edits</source>
-        <translation type="unfinished"></translation>
+        <translation>未保存的修改</translation>
     </message>
     <message>
         <source>%1 has edits that are not saved. Save them?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 有尚未保存的修改。要保存吗？</translation>
     </message>
     <message>
         <source>Open a bank</source>
-        <translation type="unfinished"></translation>
+        <translation>打开题库</translation>
     </message>
     <message>
         <source>Opening %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在打开 %1…</translation>
     </message>
     <message>
         <source>The bank cannot be opened</source>
-        <translation type="unfinished"></translation>
+        <translation>无法打开题库</translation>
     </message>
     <message>
         <source>%1 cannot be opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法打开 %1。</translation>
     </message>
     <message>
         <source>Opened %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>已打开 %1。</translation>
     </message>
     <message>
         <source>Save the bank as</source>
-        <translation type="unfinished"></translation>
+        <translation>题库另存为</translation>
     </message>
     <message>
         <source>Save under a new name</source>
-        <translation type="unfinished"></translation>
+        <translation>以新文件名保存</translation>
     </message>
     <message>
         <source>Saving would lose what the editor cannot write back:
 %1
 
 Save the bank under a new name, so that this file keeps it.</source>
-        <translation type="unfinished"></translation>
+        <translation>保存会丢失编辑器无法写回的内容：
+%1
+
+请以新文件名保存题库，让原文件保留这些内容。</translation>
     </message>
     <message>
         <source>The new file will not hold what the editor cannot write back:
 %1
 
 The file it was opened from keeps it. Save?</source>
-        <translation type="unfinished"></translation>
+        <translation>新文件中不会有编辑器无法写回的内容：
+%1
+
+原来打开的文件仍保留这些内容。要保存吗？</translation>
     </message>
     <message>
         <source>Saving %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在保存 %1…</translation>
     </message>
     <message>
         <source>The file changed on disk</source>
-        <translation type="unfinished"></translation>
+        <translation>文件已被改动</translation>
     </message>
     <message>
         <source>%1 was changed by someone else since it was opened. Saving over it would lose their changes, so it was not saved.
 
 Save your bank under another name?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 在打开之后被别人改动过。覆盖它会丢失别人的修改，所以没有保存。
+
+要把题库以另一个文件名保存吗？</translation>
     </message>
     <message>
         <source>The bank was not saved</source>
-        <translation type="unfinished"></translation>
+        <translation>题库没有保存</translation>
     </message>
     <message>
         <source>%1 was not saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 没有保存。</translation>
     </message>
     <message>
         <source>Saved %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>已保存 %1。</translation>
     </message>
     <message>
         <source>Import a CSV folder (config.csv and shiti.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>导入 CSV 文件夹（config.csv 和 shiti.csv）</translation>
     </message>
     <message>
         <source>Importing %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在导入 %1…</translation>
     </message>
     <message>
         <source>The folder cannot be imported</source>
-        <translation type="unfinished"></translation>
+        <translation>无法导入该文件夹</translation>
     </message>
     <message>
         <source>Imported with warnings</source>
-        <translation type="unfinished"></translation>
+        <translation>导入完成，但有警告</translation>
     </message>
     <message>
         <source>Export the bank into a CSV folder</source>
-        <translation type="unfinished"></translation>
+        <translation>把题库导出到 CSV 文件夹</translation>
     </message>
     <message>
         <source>Exporting to %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在导出到 %1…</translation>
     </message>
     <message>
         <source>The bank was not exported</source>
-        <translation type="unfinished"></translation>
+        <translation>题库没有导出</translation>
     </message>
     <message>
         <source>Exported to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>已导出到 %1。</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>撤销(&amp;U) %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>重做(&amp;R) %1</translation>
     </message>
 </context>
 <context>
     <name>mx::editor::PaperPanel</name>
     <message>
         <source>Paper</source>
-        <translation type="unfinished"></translation>
+        <translation>试卷</translation>
     </message>
     <message>
         <source>&amp;New draw</source>
-        <translation type="unfinished"></translation>
+        <translation>重新抽题(&amp;N)</translation>
     </message>
     <message>
         <source>Draw a new paper</source>
-        <translation type="unfinished"></translation>
+        <translation>重新抽一份试卷</translation>
     </message>
     <message>
         <source>About the paper</source>
-        <translation type="unfinished"></translation>
+        <translation>试卷说明</translation>
     </message>
     <message>
         <source>No.</source>
-        <translation type="unfinished"></translation>
+        <translation>题号</translation>
     </message>
     <message>
         <source>Id</source>
-        <translation type="unfinished"></translation>
+        <translation>编号</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>题型</translation>
     </message>
     <message>
         <source>Answer</source>
-        <translation type="unfinished"></translation>
+        <translation>答案</translation>
     </message>
     <message>
         <source>Questions of the paper</source>
-        <translation type="unfinished"></translation>
+        <translation>试卷中的题目</translation>
     </message>
     <message numerus="yes">
         <source>%n question(s) drawn.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
+        <translation><numerusform>抽出 %n 题。</numerusform></translation>
     </message>
 </context>
 <context>
     <name>mx::editor::PaperPreview</name>
     <message>
-        <source>The config row&apos;s ksmode is neither km1 nor km4, so the exam draws no paper.</source>
-        <translation type="unfinished"></translation>
+        <source>The config row's ksmode is neither km1 nor km4, so the exam draws no paper.</source>
+        <translation>config 行的 ksmode 既不是 km1 也不是 km4，考试程序不会抽题。</translation>
     </message>
 </context>
 <context>
     <name>mx::editor::QuestionForm</name>
     <message>
         <source>Question</source>
-        <translation type="unfinished"></translation>
+        <translation>题目</translation>
     </message>
     <message>
         <source>Id</source>
-        <translation type="unfinished"></translation>
+        <translation>编号</translation>
     </message>
     <message>
         <source>&amp;Id:</source>
-        <translation type="unfinished"></translation>
+        <translation>编号(&amp;I)：</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>题型</translation>
     </message>
     <message>
         <source>&amp;Type:</source>
-        <translation type="unfinished"></translation>
+        <translation>题型(&amp;T)：</translation>
     </message>
     <message>
         <source>Question text</source>
-        <translation type="unfinished"></translation>
+        <translation>题目内容</translation>
     </message>
     <message>
         <source>&amp;Question:</source>
-        <translation type="unfinished"></translation>
+        <translation>题目(&amp;Q)：</translation>
     </message>
     <message>
         <source>Option A</source>
-        <translation type="unfinished"></translation>
+        <translation>选项 A</translation>
     </message>
     <message>
         <source>Option B</source>
-        <translation type="unfinished"></translation>
+        <translation>选项 B</translation>
     </message>
     <message>
         <source>Option C</source>
-        <translation type="unfinished"></translation>
+        <translation>选项 C</translation>
     </message>
     <message>
         <source>Option D</source>
-        <translation type="unfinished"></translation>
+        <translation>选项 D</translation>
     </message>
     <message>
         <source>&amp;A:</source>
-        <translation type="unfinished"></translation>
+        <translation>A(&amp;A)：</translation>
     </message>
     <message>
         <source>&amp;B:</source>
-        <translation type="unfinished"></translation>
+        <translation>B(&amp;B)：</translation>
     </message>
     <message>
         <source>&amp;C:</source>
-        <translation type="unfinished"></translation>
+        <translation>C(&amp;C)：</translation>
     </message>
     <message>
         <source>&amp;D:</source>
-        <translation type="unfinished"></translation>
+        <translation>D(&amp;D)：</translation>
     </message>
     <message>
         <source>Fill in 正确 and 错误</source>
-        <translation type="unfinished"></translation>
+        <translation>填入“正确”和“错误”</translation>
     </message>
     <message>
         <source>Fill in 正确 and 错误 as the options</source>
-        <translation type="unfinished"></translation>
+        <translation>把“正确”和“错误”填为选项</translation>
     </message>
     <message>
         <source>Answer %1</source>
-        <translation type="unfinished"></translation>
+        <translation>答案 %1</translation>
     </message>
     <message>
         <source>Answer</source>
-        <translation type="unfinished"></translation>
+        <translation>答案</translation>
     </message>
     <message>
         <source>Ans&amp;wer:</source>
-        <translation type="unfinished"></translation>
+        <translation>答案(&amp;W)：</translation>
     </message>
     <message>
         <source>Picture file name</source>
-        <translation type="unfinished"></translation>
+        <translation>图片文件名</translation>
     </message>
     <message>
         <source>C&amp;hoose…</source>
-        <translation type="unfinished"></translation>
+        <translation>选择(&amp;H)…</translation>
     </message>
     <message>
         <source>Choose a picture file</source>
-        <translation type="unfinished"></translation>
+        <translation>选择图片文件</translation>
     </message>
     <message>
         <source>Remo&amp;ve</source>
-        <translation type="unfinished"></translation>
+        <translation>移除(&amp;V)</translation>
     </message>
     <message>
         <source>Remove the picture from the question</source>
-        <translation type="unfinished"></translation>
+        <translation>从题目中移除图片</translation>
     </message>
     <message>
         <source>&amp;Picture:</source>
-        <translation type="unfinished"></translation>
+        <translation>图片(&amp;P)：</translation>
     </message>
     <message>
         <source>Picture as the exam shows it</source>
-        <translation type="unfinished"></translation>
+        <translation>考试程序显示的图片</translation>
     </message>
     <message>
         <source>Explanation id</source>
-        <translation type="unfinished"></translation>
+        <translation>讲解编号</translation>
     </message>
     <message>
         <source>none</source>
-        <translation type="unfinished"></translation>
+        <translation>无</translation>
     </message>
     <message>
         <source>E&amp;xplanation id:</source>
-        <translation type="unfinished"></translation>
+        <translation>讲解编号(&amp;X)：</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Id %1 is taken by another question.</source>
-        <translation type="unfinished"></translation>
+        <translation>编号 %1 已被另一道题使用。</translation>
     </message>
     <message>
         <source>Change id</source>
-        <translation type="unfinished"></translation>
+        <translation>修改编号</translation>
     </message>
     <message>
         <source>Change type</source>
-        <translation type="unfinished"></translation>
+        <translation>修改题型</translation>
     </message>
     <message>
         <source>Edit question text</source>
-        <translation type="unfinished"></translation>
+        <translation>修改题目内容</translation>
     </message>
     <message>
         <source>Edit option %1</source>
-        <translation type="unfinished"></translation>
+        <translation>修改选项 %1</translation>
     </message>
     <message>
         <source>Change answer</source>
-        <translation type="unfinished"></translation>
+        <translation>修改答案</translation>
     </message>
     <message>
         <source>Change picture</source>
-        <translation type="unfinished"></translation>
+        <translation>修改图片</translation>
     </message>
     <message>
         <source>Change explanation id</source>
-        <translation type="unfinished"></translation>
+        <translation>修改讲解编号</translation>
     </message>
     <message>
         <source>Save the bank first: its pictures go into the folder beside it.</source>
-        <translation type="unfinished"></translation>
+        <translation>请先保存题库：图片要放进题库旁边的文件夹。</translation>
     </message>
     <message>
         <source>Choose a picture</source>
-        <translation type="unfinished"></translation>
+        <translation>选择图片</translation>
     </message>
     <message>
         <source>Pictures the exam shows (*.jpg *.jpeg *.bmp *.gif *.ico *.cur *.pcx);;All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>考试程序能显示的图片 (*.jpg *.jpeg *.bmp *.gif *.ico *.cur *.pcx);;所有文件 (*)</translation>
     </message>
 </context>
 <context>
     <name>mx::editor::QuestionListModel</name>
     <message>
         <source>True/false</source>
-        <translation type="unfinished"></translation>
+        <translation>判断题</translation>
     </message>
     <message>
         <source>Single choice</source>
-        <translation type="unfinished"></translation>
+        <translation>单选题</translation>
     </message>
     <message>
         <source>Multiple choice</source>
-        <translation type="unfinished"></translation>
+        <translation>多选题</translation>
     </message>
     <message>
         <source>Has a finding</source>
-        <translation type="unfinished"></translation>
+        <translation>有检查结果</translation>
     </message>
     <message>
         <source>Id</source>
-        <translation type="unfinished"></translation>
+        <translation>编号</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>题型</translation>
     </message>
     <message>
         <source>Question</source>
-        <translation type="unfinished"></translation>
+        <translation>题目</translation>
     </message>
     <message>
         <source>Answer</source>
-        <translation type="unfinished"></translation>
+        <translation>答案</translation>
     </message>
     <message>
         <source>Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>图片</translation>
     </message>
     <message>
         <source>Explanation</source>
-        <translation type="unfinished"></translation>
+        <translation>讲解</translation>
     </message>
     <message>
         <source>Findings</source>
-        <translation type="unfinished"></translation>
+        <translation>检查结果</translation>
+    </message>
+</context>
+<context>
+    <name>mx::editor::QuestionPicture</name>
+    <message>
+        <source>Save the bank to see its pictures.</source>
+        <translation>保存题库后才能看到图片。</translation>
+    </message>
+    <message>
+        <source>The name leads out of the picture folder: the exam shows nothing.</source>
+        <translation>这个文件名指向图片文件夹之外：考试程序不会显示。</translation>
+    </message>
+    <message>
+        <source>No such file in the picture folder: the exam shows nothing.</source>
+        <translation>图片文件夹中没有这个文件：考试程序不会显示。</translation>
+    </message>
+    <message>
+        <source>The picture cannot be read.</source>
+        <translation>无法读取这张图片。</translation>
+    </message>
+    <message>
+        <source>The file is larger than 32 MiB: the exam shows nothing.</source>
+        <translation>文件超过 32 MiB：考试程序不会显示。</translation>
+    </message>
+    <message>
+        <source>The picture is larger than the exam shows: nothing is shown.</source>
+        <translation>图片尺寸超过考试程序能显示的大小：不会显示。</translation>
+    </message>
+    <message>
+        <source>Not a picture the exam shows (JPEG, BMP, GIF, icon, cursor or PCX).</source>
+        <translation>不是考试程序能显示的图片（JPEG、BMP、GIF、图标、光标或 PCX）。</translation>
+    </message>
+    <message>
+        <source>A PCX picture: the exam shows it, the editor cannot.</source>
+        <translation>PCX 图片：考试程序能显示，编辑器无法预览。</translation>
+    </message>
+    <message>
+        <source>The picture is damaged: the exam shows nothing.</source>
+        <translation>图片已损坏：考试程序不会显示。</translation>
+    </message>
+    <message>
+        <source>The picture folder cannot be made: %1</source>
+        <translation>无法建立图片文件夹：%1</translation>
+    </message>
+    <message>
+        <source>The picture cannot be copied: %1</source>
+        <translation>无法复制图片：%1</translation>
     </message>
 </context>
 <context>
     <name>mx::editor::RecoveryKeeper</name>
     <message>
         <source>a new bank</source>
-        <translation type="unfinished"></translation>
+        <translation>一个新题库</translation>
     </message>
     <message>
         <source>Recover unsaved edits</source>
-        <translation type="unfinished"></translation>
+        <translation>恢复未保存的修改</translation>
     </message>
     <message>
         <source>The editor ended without saving the edits of %1 (last written %2). Recover them?</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑器上次没有保存 %1 的修改就结束了（最后记录于 %2）。要恢复这些修改吗？</translation>
     </message>
     <message>
         <source>&amp;Recover</source>
-        <translation type="unfinished"></translation>
+        <translation>恢复(&amp;R)</translation>
     </message>
     <message>
         <source>&amp;Discard</source>
-        <translation type="unfinished"></translation>
+        <translation>丢弃(&amp;D)</translation>
     </message>
     <message>
         <source>&amp;Later</source>
-        <translation type="unfinished"></translation>
+        <translation>以后再说(&amp;L)</translation>
     </message>
 </context>
 </TS>

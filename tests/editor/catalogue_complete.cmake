@@ -1,0 +1,46 @@
+cmake_minimum_required(VERSION 3.20)
+# The editor's Chinese catalogue against its sources: lupdate merges the sources' strings into
+# a scratch copy of the committed catalogue, and then no message may be unfinished (a string
+# without a translation) or vanished (a translation the sources no longer use), and each
+# translation fills in the same %1, %2, %n as its English, so that no value is lost.
+#   cmake -DSOURCES=editor -DTS=editor/translations/x.ts -DSCRATCH=build/x.ts
+#         -DLUPDATE=lupdate -P catalogue_complete.cmake
+file(GLOB sources ${SOURCES}/*.cpp ${SOURCES}/*.h)
+list(SORT sources)
+configure_file(${TS} ${SCRATCH} COPYONLY)
+execute_process(COMMAND ${LUPDATE} -silent -locations none ${sources} -ts ${SCRATCH}
+    RESULT_VARIABLE failed ERROR_VARIABLE why)
+if(failed)
+    message(FATAL_ERROR "lupdate failed: ${why}")
+endif()
+
+file(READ ${SCRATCH} text)
+string(REPLACE ";" "<semicolon>" text "${text}")
+string(REPLACE "</message>" ";" messages "${text}")
+set(problems "")
+foreach(message IN LISTS messages)
+    if(NOT message MATCHES "<source>([^<]*)</source>")
+        continue()
+    endif()
+    set(source "${CMAKE_MATCH_1}")
+    if(message MATCHES "type=\"(unfinished|vanished|obsolete)\"")
+        string(APPEND problems "\n  ${CMAKE_MATCH_1}: ${source}")
+        continue()
+    endif()
+    string(REGEX MATCHALL "%[0-9n]" english "${source}")
+    string(REGEX MATCH "<translation[^>]*>(.*)</translation>" translated "${message}")
+    string(REGEX MATCHALL "%[0-9n]" given "${CMAKE_MATCH_1}")
+    foreach(names english given)
+        if(${names})
+            list(REMOVE_DUPLICATES ${names})
+            list(SORT ${names})
+        endif()
+    endforeach()
+    if(NOT "${english}" STREQUAL "${given}")
+        string(APPEND problems "\n  placeholders differ: ${source}")
+    endif()
+endforeach()
+if(NOT problems STREQUAL "")
+    string(REPLACE "<semicolon>" ";" problems "${problems}")
+    message(FATAL_ERROR "${TS} does not match the sources (run lupdate and translate):${problems}")
+endif()
