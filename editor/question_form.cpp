@@ -183,6 +183,20 @@ QuestionForm::QuestionForm(BankDocument& document, QWidget* parent)
             row_ = -1;
         Load();
     });
+    // Rows added or taken away before the shown one (an undo, a delete in the list) move it;
+    // the form follows its question, or shows none when that question is gone.
+    connect(&document_, &BankDocument::QuestionsInserted, this, [this](int first, int last) {
+        if (row_ >= first) {
+            row_ += last - first + 1;
+            Load();
+        }
+    });
+    connect(&document_, &BankDocument::QuestionsRemoved, this, [this](int first, int last) {
+        if (row_ < first)
+            return;
+        row_ = row_ > last ? row_ - (last - first + 1) : -1;
+        Load();
+    });
     ShowRow(-1);
 }
 
