@@ -36,9 +36,10 @@ namespace fs = std::filesystem;
 // move smoothly, rarely enough to cost nothing.
 constexpr std::uint64_t kRowsPerReport = 2048;
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("mx::editor::BankIo", text);
-}
+// This file's own texts, under a context that lupdate finds (and so the catalogue test too).
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(mx::editor::BankIo)
+};
 
 QString FromTool(const std::string& text) {
     return QString::fromStdString(text);
@@ -49,8 +50,9 @@ QString SystemText(int system) {
 }
 
 QString ChangedOnDiskText(const std::string& path) {
-    return Tr("%1 has been changed by another person or program since it was opened; saving "
-              "would overwrite those changes. Save the bank under another name instead.")
+    return Text::tr(
+               "%1 has been changed by another person or program since it was opened; saving "
+               "would overwrite those changes. Save the bank under another name instead.")
         .arg(QString::fromStdString(path));
 }
 
@@ -152,7 +154,7 @@ class Backup {
         if (!old_bak_.empty())
             unlink(old_bak_.c_str());
         old_bak_.clear();
-        return Fail(failure, Tr("Cannot keep the file being replaced as %1: %2")
+        return Fail(failure, Text::tr("Cannot keep the file being replaced as %1: %2")
                                  .arg(QString::fromStdString(bak_), SystemText(system)));
     }
 
@@ -305,7 +307,7 @@ bool ImportCsvFolder(const std::string& folder, db::BankTables& tables, IoFailur
 bool ExportCsvFolder(const db::BankTables& tables, const std::string& folder, IoFailure& failure) {
     for (const char* name : {tools::kConfigTable, tools::kQuestionTable}) {
         if (!db::FindBankTable(tables, name))
-            return Fail(failure, Tr("The bank has no table %1, so it cannot be exported.")
+            return Fail(failure, Text::tr("The bank has no table %1, so it cannot be exported.")
                                      .arg(QString::fromUtf8(name)));
     }
     std::error_code made;

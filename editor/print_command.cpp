@@ -19,6 +19,7 @@
 #include "core/random_source.h"
 #include "db/bank_tables.h"
 #include "db_error_text.h"
+#include "editor_language.h"
 #include "page_writer.h"
 #include "paper_command.h"
 #include "paper_layout.h"
@@ -30,9 +31,10 @@
 namespace mx::editor {
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("mx::editor::PrintCommand", text);
-}
+// This file's own texts, under a context that lupdate finds (and so the catalogue test too).
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(mx::editor::PrintCommand)
+};
 
 // The message may quote the bank (a table's or a column's name, a value) or the arguments.
 int Fail(const std::string& message) {
@@ -78,7 +80,7 @@ bool ParseArguments(int argc, char** argv, PrintArguments& parsed, QString& mess
             }
             if (i + 1 >= args.size()) {
                 message =
-                    Tr("%1 needs a value.")
+                    Text::tr("%1 needs a value.")
                         .arg(QString::fromUtf8(arg.data(), static_cast<qsizetype>(arg.size())));
                 return false;
             }
@@ -95,7 +97,7 @@ bool ParseArguments(int argc, char** argv, PrintArguments& parsed, QString& mess
                 return false;
             if (!ParsePapers(text, parsed.options.papers)) {
                 message =
-                    Tr("--papers wants a whole number from 1 to %1; got \"%2\".")
+                    Text::tr("--papers wants a whole number from 1 to %1; got \"%2\".")
                         .arg(kMostPapers)
                         .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
                 return false;
@@ -120,7 +122,7 @@ bool ParseArguments(int argc, char** argv, PrintArguments& parsed, QString& mess
             else if (size.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0)
                 parsed.options.page_size = PrintPageSize::Letter;
             else {
-                message = Tr("--page-size is A4 or Letter; got \"%1\".").arg(size);
+                message = Text::tr("--page-size is A4 or Letter; got \"%1\".").arg(size);
                 return false;
             }
         } else if (arg == "--key" && !attached) {
@@ -129,7 +131,7 @@ bool ParseArguments(int argc, char** argv, PrintArguments& parsed, QString& mess
             parsed.options.answer_sheet = true;
         } else if (arg.starts_with("-") && arg != "-") {
             message =
-                Tr("Unknown option \"%1\" for --print-pdf.")
+                Text::tr("Unknown option \"%1\" for --print-pdf.")
                     .arg(QString::fromUtf8(args[i].data(), static_cast<qsizetype>(args[i].size())));
             return false;
         } else {
@@ -137,13 +139,14 @@ bool ParseArguments(int argc, char** argv, PrintArguments& parsed, QString& mess
         }
     }
     if (parsed.output.empty()) {
-        message = Tr("--print-pdf needs the PDF file to write.");
+        message = Text::tr("--print-pdf needs the PDF file to write.");
         return false;
     }
     if (banks.size() != 1) {
-        message = banks.empty()
-                      ? Tr("--print-pdf needs the bank file to print from.")
-                      : Tr("--print-pdf prints from one bank file; got %1.").arg(banks.size());
+        message =
+            banks.empty()
+                ? Text::tr("--print-pdf needs the bank file to print from.")
+                : Text::tr("--print-pdf prints from one bank file; got %1.").arg(banks.size());
         return false;
     }
     parsed.bank = banks.front();
@@ -165,6 +168,11 @@ int RunPrintPdf(int argc, char** argv) {
     // Printing draws on no screen: the offscreen platform starts wherever there is no display,
     // and ignores one that is there but broken.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qt_argc = 1;
+    char* qt_argv[] = {argv[0], nullptr};
+    QGuiApplication application(qt_argc, qt_argv);
+    // The editor's own words and, for what it shares with the bank tool, the tool's.
+    UseUserLanguage(application);
     tools::UseUserLanguage();
     PrintArguments parsed;
     QString message;
@@ -180,16 +188,12 @@ int RunPrintPdf(int argc, char** argv) {
     if (!db::ReadBankTables(connection, tables, failure))
         return Fail(tools::DbErrorText(failure));
 
-    int qt_argc = 1;
-    char* qt_argv[] = {argv[0], nullptr};
-    QGuiApplication application(qt_argc, qt_argv);
-
     FileReplacement replacement;
     ReplaceFailure replace_failure;
     QFile file;
     if (!replacement.Open(parsed.output, replace_failure) ||
         !file.open(replacement.Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-        return Fail(Tr("Cannot write %1: %2")
+        return Fail(Text::tr("Cannot write %1: %2")
                         .arg(QString::fromStdString(parsed.output),
                              QString::fromLocal8Bit(std::strerror(
                                  replace_failure.system != 0 ? replace_failure.system : EIO))));
@@ -207,12 +211,12 @@ int RunPrintPdf(int argc, char** argv) {
         seeds = outcome.seeds;
     }
     if (!file.flush() || file.error() != QFileDevice::NoError) {
-        return Fail(Tr("Cannot write %1: %2")
+        return Fail(Text::tr("Cannot write %1: %2")
                         .arg(QString::fromStdString(parsed.output), file.errorString()));
     }
     file.close();
     if (!replacement.Commit(replace_failure)) {
-        return Fail(Tr("Cannot write %1: %2")
+        return Fail(Text::tr("Cannot write %1: %2")
                         .arg(QString::fromStdString(parsed.output),
                              QString::fromLocal8Bit(std::strerror(replace_failure.system))));
     }

@@ -37,9 +37,10 @@
 namespace mx::editor {
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("mx::editor::PrintDialog", text);
-}
+// This file's own texts, under a context that lupdate finds (and so the catalogue test too).
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(mx::editor::PrintDialog)
+};
 
 // Letter where people use it, A4 everywhere else.
 PrintPageSize LocalPageSize() {
@@ -54,7 +55,8 @@ PrintPageSize LocalPageSize() {
 // only when the job takes a moment.
 class ProgressBox {
   public:
-    ProgressBox(QWidget* parent, const QString& what) : box_(what, Tr("Cancel"), 0, 100, parent) {
+    ProgressBox(QWidget* parent, const QString& what)
+        : box_(what, Text::tr("Cancel"), 0, 100, parent) {
         box_.setWindowModality(Qt::WindowModal);
         box_.setMinimumDuration(400);
         box_.setAutoClose(false);
@@ -82,24 +84,24 @@ class PrintDialog : public QDialog {
   public:
     PrintDialog(QWidget* parent, const db::BankTables& tables, std::string bank_path, bool papers)
         : QDialog(parent), tables_(tables), bank_path_(std::move(bank_path)), papers_(papers) {
-        setWindowTitle(papers ? Tr("Print paper") : Tr("Print whole bank"));
+        setWindowTitle(papers ? Text::tr("Print paper") : Text::tr("Print whole bank"));
         auto* form = new QFormLayout;
         if (papers) {
             count_ = new QSpinBox(this);
             count_->setRange(1, kMostPapers);
-            count_->setAccessibleName(Tr("Number of papers"));
-            form->addRow(Tr("&Papers:"), count_);
+            count_->setAccessibleName(Text::tr("Number of papers"));
+            form->addRow(Text::tr("&Papers:"), count_);
             seeds_ = new QLineEdit(this);
-            seeds_->setPlaceholderText(Tr("new seeds for every paper"));
-            seeds_->setAccessibleName(Tr("Seeds of the first paper"));
+            seeds_->setPlaceholderText(Text::tr("new seeds for every paper"));
+            seeds_->setAccessibleName(Text::tr("Seeds of the first paper"));
             seeds_->setToolTip(
-                Tr("Three numbers separated by commas, as printed on a paper, "
-                   "draw that paper again."));
-            form->addRow(Tr("&Seeds of paper 1:"), seeds_);
-            sheet_ = new QCheckBox(Tr("An &answer sheet after each paper"), this);
+                Text::tr("Three numbers separated by commas, as printed on a paper, "
+                         "draw that paper again."));
+            form->addRow(Text::tr("&Seeds of paper 1:"), seeds_);
+            sheet_ = new QCheckBox(Text::tr("An &answer sheet after each paper"), this);
             sheet_->setAccessibleName(sheet_->text().remove(u'&'));
             form->addRow(sheet_);
-            key_ = new QCheckBox(Tr("Answer &keys after the papers"), this);
+            key_ = new QCheckBox(Text::tr("Answer &keys after the papers"), this);
             key_->setAccessibleName(key_->text().remove(u'&'));
             key_->setChecked(true);
             form->addRow(key_);
@@ -108,13 +110,13 @@ class PrintDialog : public QDialog {
         size_->addItem(QStringLiteral("A4"));
         size_->addItem(QStringLiteral("Letter"));
         size_->setCurrentIndex(LocalPageSize() == PrintPageSize::Letter ? 1 : 0);
-        size_->setAccessibleName(Tr("Page size"));
-        form->addRow(Tr("Page si&ze:"), size_);
+        size_->setAccessibleName(Text::tr("Page size"));
+        form->addRow(Text::tr("Page si&ze:"), size_);
 
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-        auto* preview = buttons->addButton(Tr("Pre&view…"), QDialogButtonBox::ActionRole);
-        auto* print = buttons->addButton(Tr("P&rint…"), QDialogButtonBox::ActionRole);
-        auto* pdf = buttons->addButton(Tr("Export P&DF…"), QDialogButtonBox::ActionRole);
+        auto* preview = buttons->addButton(Text::tr("Pre&view…"), QDialogButtonBox::ActionRole);
+        auto* print = buttons->addButton(Text::tr("P&rint…"), QDialogButtonBox::ActionRole);
+        auto* pdf = buttons->addButton(Text::tr("Export P&DF…"), QDialogButtonBox::ActionRole);
         QPushButton* close = buttons->button(QDialogButtonBox::Close);
         close->setAccessibleName(close->text().remove(u'&'));
         for (QPushButton* button : {preview, print, pdf})
@@ -184,7 +186,8 @@ class PrintDialog : public QDialog {
 
     // Runs the job with a progress box; tells the user why when it fails.
     bool Run(const PaintJob& job, QPagedPaintDevice& device, QWidget* over) {
-        ProgressBox box(over, papers_ ? Tr("Laying out the papers…") : Tr("Laying out the bank…"));
+        ProgressBox box(
+            over, papers_ ? Text::tr("Laying out the papers…") : Text::tr("Laying out the bank…"));
         QString error;
         bool cancelled = false;
         if (job(device, box.Progress(), error, cancelled))
@@ -224,8 +227,8 @@ class PrintDialog : public QDialog {
         PaintJob job;
         if (!MakeJob(job))
             return;
-        QString path = QFileDialog::getSaveFileName(this, Tr("Export PDF"), QString(),
-                                                    Tr("PDF files (*.pdf)"));
+        QString path = QFileDialog::getSaveFileName(this, Text::tr("Export PDF"), QString(),
+                                                    Text::tr("PDF files (*.pdf)"));
         if (path.isEmpty())
             return;
         if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -260,9 +263,9 @@ class PrintDialog : public QDialog {
     }
 
     void CannotWrite(const QString& path, int system) {
-        QMessageBox::warning(
-            this, windowTitle(),
-            Tr("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(system))));
+        QMessageBox::warning(this, windowTitle(),
+                             Text::tr("Cannot write %1: %2")
+                                 .arg(path, QString::fromLocal8Bit(std::strerror(system))));
     }
 
     const db::BankTables& tables_;

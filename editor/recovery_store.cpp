@@ -31,9 +31,10 @@ constexpr const char* kPrefix = "recovery-";
 constexpr const char* kBankExtension = ".mdb";
 constexpr const char* kSideExtension = ".json";
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("mx::editor::RecoveryStore", text);
-}
+// This file's own texts, under a context that lupdate finds (and so the catalogue test too).
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(mx::editor::RecoveryStore)
+};
 
 // When the process `process` started, in clock ticks since boot (the 22nd field of
 // /proc/PID/stat); -1 when it is not running or /proc does not say. A process id alone is
@@ -177,14 +178,14 @@ bool MakeFolder(const std::string& folder, IoFailure& failure) {
         return true;
     failure = IoFailure{};
     failure.message =
-        Tr("Cannot make the folder %1 for recovered work: %2")
+        Text::tr("Cannot make the folder %1 for recovered work: %2")
             .arg(QString::fromStdString(folder), QString::fromStdString(error.message()));
     return false;
 }
 
 bool SideFailed(int system, const std::string& path, IoFailure& failure) {
     failure = IoFailure{};
-    failure.message = Tr("Cannot write %1: %2")
+    failure.message = Text::tr("Cannot write %1: %2")
                           .arg(QString::fromStdString(path),
                                QString::fromStdString(std::generic_category().message(system)));
     return false;
@@ -275,8 +276,8 @@ bool LoadRecovery(const RecoveryEntry& entry, ReadResult& result, IoFailure& fai
             failure = IoFailure{};
             failure.message =
                 errno == ENOENT
-                    ? Tr("Another editor has taken this recovered work over.")
-                    : Tr("Cannot take over the recovered work %1: %2")
+                    ? Text::tr("Another editor has taken this recovered work over.")
+                    : Text::tr("Cannot take over the recovered work %1: %2")
                           .arg(QString::fromStdString(entry.bank_path),
                                QString::fromStdString(std::generic_category().message(errno)));
             return false;

@@ -9,33 +9,39 @@
     </message>
 </context>
 <context>
-    <name>QWidget</name>
-    <message>
-        <source>Print paper</source>
-        <translation>打印试卷</translation>
-    </message>
-    <message>
-        <source>Printing is not built yet.</source>
-        <translation>打印功能尚未完成。</translation>
-    </message>
-    <message>
-        <source>Print whole bank</source>
-        <translation>打印整个题库</translation>
-    </message>
-</context>
-<context>
     <name>mx::editor::BankDocument</name>
-    <message>
-        <source>New question</source>
-        <translation>新建题目</translation>
-    </message>
     <message>
         <source>Duplicate question</source>
         <translation>复制题目</translation>
     </message>
     <message>
-        <source>Delete questions</source>
+        <source>Add question</source>
+        <translation>添加题目</translation>
+    </message>
+    <message>
+        <source>Delete question</source>
         <translation>删除题目</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n questions</source>
+        <translation>
+            <numerusform>删除 %n 道题目</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>mx::editor::BankIo</name>
+    <message>
+        <source>%1 has been changed by another person or program since it was opened; saving would overwrite those changes. Save the bank under another name instead.</source>
+        <translation>%1 打开以后已被其他人或其他程序修改，保存会覆盖这些修改。请把题库另存为其他文件名。</translation>
+    </message>
+    <message>
+        <source>Cannot keep the file being replaced as %1: %2</source>
+        <translation>无法把要替换的文件保留为 %1：%2</translation>
+    </message>
+    <message>
+        <source>The bank has no table %1, so it cannot be exported.</source>
+        <translation>题库中没有表 %1，无法导出。</translation>
     </message>
 </context>
 <context>
@@ -137,7 +143,7 @@
         <translation>修改讲解网址</translation>
     </message>
     <message>
-        <source>This bank's config table has no explainbase column.</source>
+        <source>This bank&apos;s config table has no explainbase column.</source>
         <translation>这个题库的 config 表没有 explainbase 列。</translation>
     </message>
 </context>
@@ -157,19 +163,13 @@
     </message>
     <message numerus="yes">
         <source>%n finding(s).</source>
-        <translation><numerusform>%n 条检查结果。</numerusform></translation>
+        <translation>
+            <numerusform>%n 条检查结果。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>mx::editor::MainWindow</name>
-    <message>
-        <source>Edits the question banks of the exam.</source>
-        <translation>编辑考试程序的题库。</translation>
-    </message>
-    <message>
-        <source>The bank to open.</source>
-        <translation>要打开的题库。</translation>
-    </message>
     <message>
         <source>All types</source>
         <translation>所有题型</translation>
@@ -264,11 +264,15 @@
     </message>
     <message numerus="yes">
         <source>%n question(s)</source>
-        <translation><numerusform>共 %n 题</numerusform></translation>
+        <translation>
+            <numerusform>共 %n 题</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n question(s) shown</source>
-        <translation><numerusform>显示 %1 题，共 %n 题</numerusform></translation>
+        <translation>
+            <numerusform>显示 %1 题，共 %n 题</numerusform>
+        </translation>
     </message>
     <message>
         <source>Question banks (*.mdb *.accdb);;All files (*)</source>
@@ -279,7 +283,7 @@
         <translation>表 %2 的列 %1（编辑器无法写入这种列）</translation>
     </message>
     <message>
-        <source>the file's own format (the editor writes Jet4 files)</source>
+        <source>the file&apos;s own format (the editor writes Jet4 files)</source>
         <translation>文件原来的格式（编辑器写出的是 Jet4 文件）</translation>
     </message>
     <message>
@@ -476,6 +480,13 @@ Save your bank under another name?</source>
     </message>
 </context>
 <context>
+    <name>mx::editor::PaperLayout</name>
+    <message>
+        <source>The printer or the file cannot be written.</source>
+        <translation>无法写入打印机或文件。</translation>
+    </message>
+</context>
+<context>
     <name>mx::editor::PaperPanel</name>
     <message>
         <source>Paper</source>
@@ -515,14 +526,138 @@ Save your bank under another name?</source>
     </message>
     <message numerus="yes">
         <source>%n question(s) drawn.</source>
-        <translation><numerusform>抽出 %n 题。</numerusform></translation>
+        <translation>
+            <numerusform>抽出 %n 题。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>mx::editor::PaperPreview</name>
     <message>
-        <source>The config row's ksmode is neither km1 nor km4, so the exam draws no paper.</source>
+        <source>The config row&apos;s ksmode is neither km1 nor km4, so the exam draws no paper.</source>
         <translation>config 行的 ksmode 既不是 km1 也不是 km4，考试程序不会抽题。</translation>
+    </message>
+</context>
+<context>
+    <name>mx::editor::PrintCommand</name>
+    <message>
+        <source>%1 needs a value.</source>
+        <translation>%1 需要一个值。</translation>
+    </message>
+    <message>
+        <source>--papers wants a whole number from 1 to %1; got &quot;%2&quot;.</source>
+        <translation>--papers 需要 1 到 %1 之间的整数，得到的是“%2”。</translation>
+    </message>
+    <message>
+        <source>--page-size is A4 or Letter; got &quot;%1&quot;.</source>
+        <translation>--page-size 只能是 A4 或 Letter，得到的是“%1”。</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot; for --print-pdf.</source>
+        <translation>--print-pdf 不认识选项“%1”。</translation>
+    </message>
+    <message>
+        <source>--print-pdf needs the PDF file to write.</source>
+        <translation>--print-pdf 需要指定要写入的 PDF 文件。</translation>
+    </message>
+    <message>
+        <source>--print-pdf needs the bank file to print from.</source>
+        <translation>--print-pdf 需要指定要打印的题库文件。</translation>
+    </message>
+    <message>
+        <source>--print-pdf prints from one bank file; got %1.</source>
+        <translation>--print-pdf 只能从一个题库文件打印，得到的是 %1。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>mx::editor::PrintDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Print paper</source>
+        <translation>打印试卷</translation>
+    </message>
+    <message>
+        <source>Print whole bank</source>
+        <translation>打印整个题库</translation>
+    </message>
+    <message>
+        <source>Number of papers</source>
+        <translation>试卷份数</translation>
+    </message>
+    <message>
+        <source>&amp;Papers:</source>
+        <translation>试卷份数(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>new seeds for every paper</source>
+        <translation>每份试卷使用新的种子</translation>
+    </message>
+    <message>
+        <source>Seeds of the first paper</source>
+        <translation>第一份试卷的种子</translation>
+    </message>
+    <message>
+        <source>Three numbers separated by commas, as printed on a paper, draw that paper again.</source>
+        <translation>填入试卷上印的三个以逗号分隔的数，即可再抽出同一份试卷。</translation>
+    </message>
+    <message>
+        <source>&amp;Seeds of paper 1:</source>
+        <translation>试卷 1 的种子(&amp;S)：</translation>
+    </message>
+    <message>
+        <source>An &amp;answer sheet after each paper</source>
+        <translation>每份试卷后附答题卡(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Answer &amp;keys after the papers</source>
+        <translation>试卷后附答案(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Page size</source>
+        <translation>纸张大小</translation>
+    </message>
+    <message>
+        <source>Page si&amp;ze:</source>
+        <translation>纸张大小(&amp;Z)：</translation>
+    </message>
+    <message>
+        <source>Pre&amp;view…</source>
+        <translation>预览(&amp;V)…</translation>
+    </message>
+    <message>
+        <source>P&amp;rint…</source>
+        <translation>打印(&amp;R)…</translation>
+    </message>
+    <message>
+        <source>Export P&amp;DF…</source>
+        <translation>导出 PDF(&amp;D)…</translation>
+    </message>
+    <message>
+        <source>Laying out the papers…</source>
+        <translation>正在排版试卷…</translation>
+    </message>
+    <message>
+        <source>Laying out the bank…</source>
+        <translation>正在排版题库…</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>导出 PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
     </message>
 </context>
 <context>
@@ -815,6 +950,25 @@ Save your bank under another name?</source>
     <message>
         <source>&amp;Later</source>
         <translation>以后再说(&amp;L)</translation>
+    </message>
+</context>
+<context>
+    <name>mx::editor::RecoveryStore</name>
+    <message>
+        <source>Cannot make the folder %1 for recovered work: %2</source>
+        <translation>无法创建保存恢复内容的文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>Another editor has taken this recovered work over.</source>
+        <translation>另一个编辑器已经接管了这份恢复内容。</translation>
+    </message>
+    <message>
+        <source>Cannot take over the recovered work %1: %2</source>
+        <translation>无法接管恢复内容 %1：%2</translation>
     </message>
 </context>
 </TS>
