@@ -2,14 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QImageReader>
 
 #include <fstream>
 #include <system_error>
 
-#include "core/image_format.h"
 #include "core/picture_limits.h"
 #include "picture_files.h"
+#include "toolkit/picture_decode.h"
 
 namespace mx::editor {
 namespace {
@@ -99,45 +98,31 @@ QImage DecodePictureFile(const std::filesystem::path& path, QString& why) {
         why = Tr(QT_TRANSLATE_NOOP("mx::editor::QuestionPicture", "The picture cannot be read."));
         return {};
     }
-    const QByteArray head = file.peek(16);
-    const ImageFormat format =
-        ImageFormatOf(std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
-    const char* qt_format = format == ImageFormat::kJpeg   ? "jpeg"
-                            : format == ImageFormat::kBmp  ? "bmp"
-                            : format == ImageFormat::kGif  ? "gif"
-                            : format == ImageFormat::kPcx  ? "pcx"
-                            : format != ImageFormat::kNone ? "ico"  // Qt reads cursors as icons
-                                                           : nullptr;
-    if (!qt_format) {
-        why = Tr(QT_TRANSLATE_NOOP(
-            "mx::editor::QuestionPicture",
-            "Not a picture the exam shows (JPEG, BMP, GIF, icon, cursor or PCX)."));
+    // The exam window's own decoders, with its limits and its checks for cut-off files, so
+    // that the form shows a picture exactly when the exam would (an animation by its first
+    // frame).
+    tk::Picture picture;
+    tk::PictureFailure failure;
+    if (!tk::DecodePicture(file.readAll(), &picture, &failure)) {
+        switch (failure.code) {
+            case tk::PictureError::kUnknownFormat:
+                why = Tr(QT_TRANSLATE_NOOP(
+                    "mx::editor::QuestionPicture",
+                    "Not a picture the exam shows (JPEG, BMP, GIF, icon, cursor or PCX)."));
+                break;
+            case tk::PictureError::kTooLarge:
+                why = Tr(QT_TRANSLATE_NOOP(
+                    "mx::editor::QuestionPicture",
+                    "The picture is larger than the exam shows: nothing is shown."));
+                break;
+            default:
+                why = Tr(QT_TRANSLATE_NOOP("mx::editor::QuestionPicture",
+                                           "The picture is damaged: the exam shows nothing."));
+                break;
+        }
         return {};
     }
-    if (format == ImageFormat::kPcx && !QImageReader::supportedImageFormats().contains("pcx")) {
-        why = Tr(QT_TRANSLATE_NOOP("mx::editor::QuestionPicture",
-                                   "A PCX picture: the exam shows it, the editor cannot."));
-        return {};
-    }
-    QImageReader reader(&file, qt_format);
-    reader.setDecideFormatFromContent(false);
-    reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(false);
-    const QSize declared = reader.size();
-    if (declared.isValid() &&
-        !WithinPictureLimits(ImageSize{declared.width(), declared.height()})) {
-        why = Tr(QT_TRANSLATE_NOOP("mx::editor::QuestionPicture",
-                                   "The picture is larger than the exam shows: nothing is shown."));
-        return {};
-    }
-    QImage image;
-    if (!reader.read(&image) || image.isNull() ||
-        !WithinPictureLimits(ImageSize{image.width(), image.height()})) {
-        why = Tr(QT_TRANSLATE_NOOP("mx::editor::QuestionPicture",
-                                   "The picture is damaged: the exam shows nothing."));
-        return {};
-    }
-    return image;
+    return picture.frames.front().image;
 }
 
 bool CopyPictureInto(const std::filesystem::path& folder, const std::filesystem::path& source,

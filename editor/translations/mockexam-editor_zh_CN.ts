@@ -909,10 +909,6 @@ Save your bank under another name?</source>
         <translation>不是考试程序能显示的图片（JPEG、BMP、GIF、图标、光标或 PCX）。</translation>
     </message>
     <message>
-        <source>A PCX picture: the exam shows it, the editor cannot.</source>
-        <translation>PCX 图片：考试程序能显示，编辑器无法预览。</translation>
-    </message>
-    <message>
         <source>The picture is damaged: the exam shows nothing.</source>
         <translation>图片已损坏：考试程序不会显示。</translation>
     </message>
