@@ -10,6 +10,8 @@ run_packages=(
     qt6-base-dev
     # the bank editor's translations (lupdate, lrelease and their CMake functions)
     qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
+    # Qt's own words in Chinese (the editor's standard buttons and dock buttons)
+    qt6-translations-l10n
     # the program's check that an X display answers before Qt starts
     libxcb1-dev
     # Qt's platform plugins: X11 (only recommended by Qt) and Wayland

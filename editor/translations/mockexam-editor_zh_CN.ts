@@ -708,19 +708,19 @@ Save your bank under another name?</source>
     </message>
     <message>
         <source>&amp;A:</source>
-        <translation>A(&amp;A)：</translation>
+        <translation>选项 A(&amp;A)：</translation>
     </message>
     <message>
         <source>&amp;B:</source>
-        <translation>B(&amp;B)：</translation>
+        <translation>选项 B(&amp;B)：</translation>
     </message>
     <message>
         <source>&amp;C:</source>
-        <translation>C(&amp;C)：</translation>
+        <translation>选项 C(&amp;C)：</translation>
     </message>
     <message>
         <source>&amp;D:</source>
-        <translation>D(&amp;D)：</translation>
+        <translation>选项 D(&amp;D)：</translation>
     </message>
     <message>
         <source>Fill in 正确 and 错误</source>
