@@ -20,45 +20,15 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+# The shared helpers are imported from the source tree, which stays free of compiled files.
+sys.dont_write_bytecode = True
+from atspi_reader import fail, find_app, showing, walk  # noqa: E402
+
 APP_NAME = "mockexam"
 COUNTDOWN = re.compile(r"^-?\d+:-?\d+$")
 QUESTION = re.compile(r"^\d+、(判断题|单选题)\d+：本题答案为(正确|A)。$")
 RESULT = re.compile(r"您的得分为:(\d+)分$")
 SCORE = re.compile(r"^本次得分:(\d+)分$")
-
-
-def fail(message, app=None):
-    print("FAILED: " + message, file=sys.stderr)
-    if app is not None:
-        print("--- what a reader sees (role, name, showing):", file=sys.stderr)
-        for acc, depth in walk(app):
-            print("  " * depth + f"{acc.get_role_name()} {acc.get_name()!r} {showing(acc)}",
-                  file=sys.stderr)
-    sys.exit(1)
-
-
-def find_app(seconds=10):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            if app is not None and app.get_name() == APP_NAME:
-                return app
-        time.sleep(0.1)
-    fail(f"no application named {APP_NAME} on the accessibility bus")
-
-
-def walk(acc, depth=0):
-    yield acc, depth
-    for i in range(acc.get_child_count()):
-        child = acc.get_child_at_index(i)
-        if child is not None:
-            yield from walk(child, depth + 1)
-
-
-def showing(acc):
-    return acc.get_state_set().contains(Atspi.StateType.SHOWING)
 
 
 def shown(app, role):
@@ -100,7 +70,7 @@ class NameChanges:
 
 
 def answering(title):
-    app = find_app()
+    app = find_app(APP_NAME)
     if not any(name == title for _, name in shown(app, "frame")):
         fail(f"no window named {title}", app)
 
@@ -155,7 +125,7 @@ def answering(title):
 
 
 def submit():
-    app = find_app()
+    app = find_app(APP_NAME)
     buttons = [acc for acc, name in shown(app, "push button") if name == "交卷"]
     if len(buttons) != 1:
         fail("no push button named 交卷", app)
@@ -167,7 +137,7 @@ def submit():
 
 
 def result():
-    app = find_app()
+    app = find_app(APP_NAME)
     texts = [name for _, name in shown(app, "label") if RESULT.search(name)]
     if len(texts) != 1:
         fail(f"result texts {texts}", app)
@@ -175,7 +145,7 @@ def result():
 
 
 def review(score):
-    app = find_app()
+    app = find_app(APP_NAME)
     scores = [name for _, name in shown(app, "label") if SCORE.match(name)]
     if scores != [f"本次得分:{score}分"]:
         fail(f"score labels {scores}, expected 本次得分:{score}分", app)

@@ -41,15 +41,7 @@ echo "desktop entry $app_id, StartupWMClass '${wm_class}'"
 # Every question of a kind has the same text, so that question 1 reads the same whatever
 # order the paper draws, and its pixels can be compared across the two window systems.
 title=桌面会话测试
-mkdir -p "$work/csv" "$work/app"
-printf 'ksmode,explaindate,title\nkm1,2020-01-01,%s\n' "$title" >"$work/csv/config.csv"
-{
-    echo 'id,type,title,item1,item2,item3,item4,picture,answer,explainid'
-    for i in $(seq 1 40); do echo "$i,0,判断题：本题答案为正确。,正确,错误,,,,1,0"; done
-    for i in $(seq 41 100); do echo "$i,1,单选题：本题答案为A。,甲,乙,丙,丁,,1,0"; done
-} >"$work/csv/shiti.csv"
-"$bank_tool" build "$work/csv" -o "$work/app/data.mdb" --quiet || fail "mockexam-bank build"
-copy_program "$work/app"
+write_km1_bank "$title" "判断题：本题答案为正确。" "单选题：本题答案为A。"
 
 readonly blue=0000FF
 # Question 1's sheet button is white on blue while it is the current question; the first

@@ -51,31 +51,43 @@ fail() {
 }
 
 # write_km1_bank TITLE TF_TEXT SC_TEXT: a "km1" bank in $work/app/data.mdb (with the program
-# copied beside it) whose stored answers are all 1 (正确, or A), so the right answers are known
-# whatever order the paper draws. Questions 1-40 are true/false, 41-100 single-choice; their
-# texts are TF_TEXT and SC_TEXT with %d for the id.
+# copied beside it) as build_km1_bank writes it.
 write_km1_bank() {
-    local title=$1 tf_text=$2 sc_text=$3 i
-    mkdir -p "$work/csv" "$work/app"
+    build_km1_bank "$work/app/data.mdb" "$@"
+    copy_program "$work/app"
+}
+
+# build_km1_bank FILE TITLE TF_TEXT SC_TEXT: a "km1" bank FILE written by the bank tool whose
+# stored answers are all 1 (正确, or A), so the right answers are known whatever order the
+# paper draws. Questions 1-40 are true/false, 41-100 single-choice; their texts are TF_TEXT
+# and SC_TEXT with any %d replaced by the id.
+build_km1_bank() {
+    local file=$1 title=$2 tf_text=$3 sc_text=$4 i
+    mkdir -p "$work/csv" "$(dirname "$file")"
     printf 'ksmode,explaindate,title\nkm1,2020-01-01,%s\n' "$title" >"$work/csv/config.csv"
     {
         echo 'id,type,title,item1,item2,item3,item4,picture,answer,explainid'
-        for i in $(seq 1 40); do printf "%d,0,$tf_text,正确,错误,,,,1,0\n" "$i" "$i"; done
-        for i in $(seq 41 100); do printf "%d,1,$sc_text,甲,乙,丙,丁,,1,0\n" "$i" "$i"; done
+        for i in $(seq 1 40); do echo "$i,0,${tf_text//%d/$i},正确,错误,,,,1,0"; done
+        for i in $(seq 41 100); do echo "$i,1,${sc_text//%d/$i},甲,乙,丙,丁,,1,0"; done
     } >"$work/csv/shiti.csv"
-    "$bank_tool" build "$work/csv" -o "$work/app/data.mdb" --quiet || fail "mockexam-bank build"
-    copy_program "$work/app"
+    "$bank_tool" build "$work/csv" -o "$file" --quiet || fail "mockexam-bank build"
 }
 
 # close_with_escape WINDOW: Esc closes the window and the program ends normally, within 5 s.
 close_with_escape() {
-    local i status=0
     press "$1" Escape
-    for i in $(seq 1 50); do
+    expect_normal_end 5 Esc
+}
+
+# expect_normal_end SECONDS WHAT: the program started as $app_pid ends, with status 0, within
+# SECONDS of WHAT (the key that was to end it).
+expect_normal_end() {
+    local i status=0
+    for i in $(seq 1 $(( $1 * 10 ))); do
         kill -0 "$app_pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 5 s after Esc"
+    kill -0 "$app_pid" 2>/dev/null && fail "the program still runs $1 s after $2"
     wait "$app_pid" || status=$?
     app_pid=
     [ "$status" -eq 0 ] || fail "the program exited with status $status"

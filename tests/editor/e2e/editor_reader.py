@@ -10,11 +10,19 @@ Exits 1 with a listing of what the reader sees when a check fails.
 """
 import sys
 import time
+from pathlib import Path
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
+
+# The walking and waiting the exam window's reader does too (tests/app/atspi_reader.py),
+# imported from the source tree, which stays free of compiled files.
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "app"))
+sys.dont_write_bytecode = True
+import atspi_reader  # noqa: E402
+from atspi_reader import showing  # noqa: E402
 
 APP_NAME = "mockexam-editor"
 
@@ -38,38 +46,16 @@ CONTROLS = {"push button", "check box", "radio button", "combo box", "text", "sp
             "table", "tree", "list", "page tab", "menu item", "toggle button",
             "date editor", "slider", "password text"}
 
+# A table's cells are read through its table interface, not walked one by one.
+TABLES = ("table", "tree")
+
+
+def walk(acc):
+    return atspi_reader.walk(acc, leaves=TABLES)
+
 
 def fail(message, app=None):
-    print("FAILED: " + message, file=sys.stderr)
-    if app is not None:
-        print("--- what a reader sees (role, name, showing):", file=sys.stderr)
-        for acc, depth in walk(app):
-            print("  " * depth + f"{acc.get_role_name()} {acc.get_name()!r} {showing(acc)}",
-                  file=sys.stderr)
-    sys.exit(1)
-
-
-def find_app(seconds=10):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            if app is not None and app.get_name() == APP_NAME:
-                return app
-        time.sleep(0.1)
-    fail(f"no application named {APP_NAME} on the accessibility bus")
-
-
-def walk(acc, depth=0):
-    yield acc, depth
-    # A table's cells are read through its table interface, not walked one by one.
-    if acc.get_role_name() in ("table", "tree"):
-        return
-    for i in range(acc.get_child_count()):
-        child = acc.get_child_at_index(i)
-        if child is not None:
-            yield from walk(child, depth + 1)
+    atspi_reader.fail(message, app, leaves=TABLES)
 
 
 def has_chinese(text):
@@ -82,12 +68,8 @@ def bare(text):
     return len(stripped) <= 1 or stripped.replace(".", "").isdigit() or "." in stripped
 
 
-def showing(acc):
-    return acc.get_state_set().contains(Atspi.StateType.SHOWING)
-
-
 def box(title):
-    app = find_app()
+    app = atspi_reader.find_app(APP_NAME)
     deadline = time.monotonic() + 10
     while time.monotonic() < deadline:
         Atspi.Accessible.clear_cache(app)
@@ -105,7 +87,7 @@ def box(title):
 
 
 def window(language):
-    app = find_app()
+    app = atspi_reader.find_app(APP_NAME)
     Atspi.Accessible.clear_cache(app)
     shown = [(acc, acc.get_role_name(), acc.get_name()) for acc, _ in walk(app) if showing(acc)]
 

@@ -3,35 +3,24 @@
 # the editor started on a file with its own state and settings folders.
 # Source it after setting $here to this folder.
 source "$here/../../app/xvfb_session.sh"
-
-bus_launcher=/usr/libexec/at-spi-bus-launcher
+source "$here/../../app/accessibility_bus.sh"
 
 # begin_editor_test EDITOR MOCKEXAM_BANK GRAB_SCREEN ARTIFACT_DIR: the start of every editor
-# window test: exit 77 (skipped) without Xvfb, xdotool, D-Bus, the AT-SPI bus or Python's
-# Atspi; the session begun, with the state and settings folders inside it.
+# window test: exit 77 (skipped) without Xvfb, xdotool, mdb-tools, D-Bus, the AT-SPI bus or
+# Python's Atspi; the session begun, with the state and settings folders inside it.
 begin_editor_test() {
     if [ $# -lt 4 ]; then
         echo "usage: $0 EDITOR MOCKEXAM_BANK GRAB_SCREEN ARTIFACT_DIR" >&2
         exit 2
     fi
-    editor=$1 bank_tool=$2 grab=$3 artifacts=$4
-    local tool
-    for tool in Xvfb xdotool dbus-daemon mdb-export; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
-            exit 77
-        fi
-    done
-    if [ ! -x "$bus_launcher" ] ||
-        ! /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
-        echo "SKIPPED: at-spi2-core or gir1.2-atspi-2.0 is not installed" \
-            "(scripts/install-deps.sh test installs them)"
+    editor=$1
+    if ! command -v mdb-export >/dev/null; then
+        echo "SKIPPED: mdb-export is not installed (scripts/install-deps.sh installs it)"
         exit 77
     fi
-    begin_session
+    skip_without_accessibility_bus
+    begin_window_test "$1" "$2" "$3" "$4"
     trap 'stop_accessibility_bus; end_session' EXIT
-    rm -rf "$artifacts"
-    mkdir -p "$artifacts"
     # Recovery files and recent files of the editor go here, never into the user's home.
     export XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
     mkdir -p "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
@@ -40,50 +29,11 @@ begin_editor_test() {
     start_accessibility_bus || fail "the D-Bus session did not start"
 }
 
-# A session bus of our own, and the accessibility bus beside it; both end with the test, or
-# with the shell should it be killed before its EXIT trap runs.
-start_accessibility_bus() {
-    local address_file=$work/bus-address i
-    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address_file" \
-        >/dev/null 2>&1 &
-    SESSION_BUS_PID=$!
-    for i in $(seq 1 100); do
-        [ -s "$address_file" ] && break
-        sleep 0.05
-    done
-    [ -s "$address_file" ] || return 1
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address_file")
-    export DBUS_SESSION_BUS_ADDRESS
-    "$bus_launcher" --launch-immediately >"$work/bus-launcher.log" 2>&1 &
-    BUS_LAUNCHER_PID=$!
-    (
-        while kill -0 $$ 2>/dev/null; do sleep 1; done
-        kill "$BUS_LAUNCHER_PID" "$SESSION_BUS_PID" 2>/dev/null
-    ) >/dev/null 2>&1 &
-    BUS_WATCHDOG_PID=$!
-}
-
-stop_accessibility_bus() {
-    local pid
-    for pid in "${BUS_LAUNCHER_PID:-}" "${SESSION_BUS_PID:-}" "${BUS_WATCHDOG_PID:-}"; do
-        [ -n "$pid" ] || continue
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-}
-
 # write_bank DIR [TITLE]: a km1 bank DIR/data.mdb written by the bank tool: questions 1-40
 # true/false, 41-100 single choice, every stored answer 1.
 write_bank() {
-    local dir=$1 title=${2:-编辑器测试题库} i
-    mkdir -p "$dir" "$work/csv"
-    printf 'ksmode,explaindate,title\nkm1,2020-01-01,%s\n' "$title" >"$work/csv/config.csv"
-    {
-        echo 'id,type,title,item1,item2,item3,item4,picture,answer,explainid'
-        for i in $(seq 1 40); do echo "$i,0,判断题$i：本题答案为正确。,正确,错误,,,,1,0"; done
-        for i in $(seq 41 100); do echo "$i,1,单选题$i：本题答案为A。,甲,乙,丙,丁,,1,0"; done
-    } >"$work/csv/shiti.csv"
-    "$bank_tool" build "$work/csv" -o "$dir/data.mdb" --quiet || fail "mockexam-bank build"
+    build_km1_bank "$1/data.mdb" "${2:-编辑器测试题库}" \
+        "判断题%d：本题答案为正确。" "单选题%d：本题答案为A。"
 }
 
 # start_editor [FILE] [LOG]: the editor on FILE in the background as $app_pid.

@@ -85,15 +85,7 @@ save() {
 
 quit_editor() {
     keys "$1" ctrl+q
-    local i status=0
-    for i in $(seq 1 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "the editor still runs 10 s after Ctrl+Q"
-    wait "$app_pid" || status=$?
-    app_pid=
-    [ "$status" -eq 0 ] || fail "the editor exited with status $status"
+    expect_normal_end 10 Ctrl+Q
 }
 
 # same_tables A B: the mdb-export dumps A and B hold the same tables with the same rows.
