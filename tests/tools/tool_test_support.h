@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace mx::tools::test {
 
 struct ToolRun {
@@ -21,19 +23,7 @@ ToolRun RunBankToolWithOutput(const std::vector<std::string>& args, const std::s
 // and one line on stderr, which is `message` unless that is empty.
 void ExpectRefusal(const std::vector<std::string>& args, const std::string& message);
 
-// A fresh folder, removed with everything in it at the end of the test.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
+using mx::test::TempDir;
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);

@@ -8,8 +8,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include <cstdlib>
-
 #include "db/jet4_writer.h"
 
 namespace mx::editor::test {
@@ -23,18 +21,6 @@ void EnsureApplication() {
     static char name[] = "test_editor_print";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);  // kept for the rest of the process
-}
-
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "editorprint-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    path_ = made != nullptr ? fs::path(made) : fs::path();
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty())
-        fs::remove_all(path_, ignored);
 }
 
 std::vector<mx::test::Question> MarkedQuestions(const std::vector<int>& count_by_type,

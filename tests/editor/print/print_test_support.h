@@ -10,24 +10,14 @@
 #include <vector>
 
 #include "support/question_bank.h"
+#include "support/temp_dir.h"
 
 namespace mx::editor::test {
 
 // A QApplication for the tests that lay out in this process, kept for the rest of it.
 void EnsureApplication();
 
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
+using mx::test::TempDir;
 
 // Every question's title starts "题号<id>：" and ends "（完<id>）", so that a page's text
 // tells which questions start and end on it; every `picture_every`-th id has a BMP picture
