@@ -6,11 +6,8 @@
 //                                         rss KB (resident memory with the bank open)
 //   editor_probe EPOCH save BANK OUT      the bank opened, then the time of Save As OUT
 //                                         (save MS)
-#include <sys/time.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QTableView>
 #include <QTimer>
 
@@ -20,42 +17,7 @@
 
 #include "db/worker_process.h"
 #include "main_window.h"
-#include "resident_memory.h"
-
-namespace {
-
-double NowMs() {
-    timeval now{};
-    gettimeofday(&now, nullptr);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_usec) / 1000.0;
-}
-
-// Watches the list's viewport: the first paint while the list holds rows ends the run.
-class FirstRowsPaint : public QObject {
-  public:
-    FirstRowsPaint(QTableView* list, double epoch_ms) : list_(list), epoch_ms_(epoch_ms) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!done_ && event->type() == QEvent::Paint && list_->model()->rowCount() > 0) {
-            done_ = true;
-            const double ms = NowMs() - epoch_ms_;
-            QTimer::singleShot(0, [ms] {
-                std::printf("first-paint %.1f rss %ld\n", ms, mx::bench::ResidentKb());
-                std::fflush(stdout);
-                QApplication::exit(0);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    QTableView* list_;
-    double epoch_ms_;
-    bool done_ = false;
-};
-
-}  // namespace
+#include "table_first_paint.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) {
@@ -68,7 +30,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("mockexam-editor-probe");
     mx::editor::MainWindow window;
-    FirstRowsPaint watch(window.List(), epoch_ms);
+    mx::bench::TableFirstPaint watch(window.List(), epoch_ms);
     if (!save)
         window.List()->viewport()->installEventFilter(&watch);
     window.show();
