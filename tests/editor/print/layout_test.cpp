@@ -87,6 +87,22 @@ db::BankTables ReadBack(const std::string& bank) {
     return tables;
 }
 
+// The whole bank's proofreading copy printed into the PDF file `path`; false, with `error`
+// said, when the file cannot be written or the printing fails.
+bool WholeBankPdf(const std::string& path, PrintPageSize size, const db::BankTables& tables,
+                  const std::string& bank, const std::vector<EditorFinding>& findings, QDate date,
+                  QString& error) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    QPdfWriter pdf(&file);
+    ApplyPageSize(pdf, size);
+    bool cancelled = false;
+    return PrintWholeBank(pdf, tables, bank, findings, date, error, cancelled);
+}
+
 TEST(WholeBank, IdOrderPicturesAndFindingsBesideTheirQuestions) {
     EnsureApplication();
     TempDir dir;
@@ -103,17 +119,10 @@ TEST(WholeBank, IdOrderPicturesAndFindingsBesideTheirQuestions) {
     ASSERT_FALSE(findings.empty());
 
     const std::string pdf_path = dir / "bank.pdf";
-    {
-        QFile file(QString::fromStdString(pdf_path));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        QPdfWriter pdf(&file);
-        ApplyPageSize(pdf, PrintPageSize::A4);
-        QString error;
-        bool cancelled = false;
-        ASSERT_TRUE(
-            PrintWholeBank(pdf, tables, bank, findings, QDate(2026, 3, 1), error, cancelled))
-            << error.toStdString();
-    }
+    QString error;
+    ASSERT_TRUE(
+        WholeBankPdf(pdf_path, PrintPageSize::A4, tables, bank, findings, QDate(2026, 3, 1), error))
+        << error.toStdString();
     const std::vector<QString> pages = PdfPageTexts(pdf_path);
     const QString all =
         pages.size() == 1 ? pages.front() : QStringList(pages.begin(), pages.end()).join(u'\f');
@@ -192,16 +201,10 @@ TEST_P(RandomBanks, PrintWithoutFault) {
     ASSERT_TRUE(db::WriteJet4File(bank, random_bank.tables));
     const db::BankTables tables = ReadBack(bank);
     const std::string pdf_path = dir / "out.pdf";
-    {
-        QFile file(QString::fromStdString(pdf_path));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        QPdfWriter pdf(&file);
-        ApplyPageSize(pdf, PrintPageSize::Letter);
-        QString error;
-        bool cancelled = false;
-        ASSERT_TRUE(PrintWholeBank(pdf, tables, bank, FindBankProblems(tables, bank),
-                                   QDate(2026, 1, 1), error, cancelled));
-    }
+    QString error;
+    ASSERT_TRUE(WholeBankPdf(pdf_path, PrintPageSize::Letter, tables, bank,
+                             FindBankProblems(tables, bank), QDate(2026, 1, 1), error))
+        << error.toStdString();
     EXPECT_EQ(RunProgram("pdfinfo", {QString::fromStdString(pdf_path)}).exit_code, 0);
     const std::string papers_path = dir / "papers.pdf";
     {
