@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "db/worker_process.h"
+#include "editor_main.h"
 #include "main_window.h"
 #include "table_first_paint.h"
 
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     }
     const double epoch_ms = std::atof(argv[1]) * 1000.0;
     const bool save = std::strcmp(argv[2], "save") == 0;
-    mx::db::StartSpareWorker();  // as RunEditor does
+    mx::editor::PrepareEditorProcess();  // as RunEditor does
     QApplication application(argc, argv);
     QApplication::setApplicationName("mockexam-editor-probe");
     mx::editor::MainWindow window;
