@@ -83,6 +83,13 @@ bool FileReplacement::Open(const std::string& path, ReplaceFailure& failure) {
         failure = {ELOOP, target_, false};
         return false;
     }
+    // Only a file is replaced. A rename over a folder fails anyway; over a device, a pipe or a
+    // socket it would succeed, and a bank or a paper written to /dev/full by root would
+    // replace the device itself with a file, and report success.
+    if (stat(target_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        failure = {S_ISDIR(info.st_mode) ? EISDIR : ENOTSUP, target_, false};
+        return false;
+    }
     // mkostemp makes a name no other writer has, in the target's folder, so that the rename
     // stays within one file system.
     std::string pattern = target_ + ".tmpXXXXXX";

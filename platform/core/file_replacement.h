@@ -38,7 +38,9 @@ class FileReplacement {
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // Creates the temporary file beside the file `path` leads to.
+    // Creates the temporary file beside the file `path` leads to. A `path` that leads to
+    // something other than a file (a folder: EISDIR; a device, pipe or socket: ENOTSUP) is
+    // refused and left as it is.
     bool Open(const std::string& path, ReplaceFailure& failure);
     // Open for writing between Open and Commit; -1 otherwise.
     int Descriptor() const { return fd_; }

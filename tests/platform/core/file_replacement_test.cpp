@@ -181,6 +181,34 @@ TEST_F(FileReplacementTest, AFailureLeavesTheTargetAsItWas) {
     ExpectNoLeftovers();
 }
 
+// Only a file is replaced: a folder, a device or a pipe the name leads to (directly or through a
+// link) is refused and stays what it was, never turned into a file.
+TEST_F(FileReplacementTest, WhatIsNoFileIsRefusedAndKept) {
+    const fs::path pipe = root_ / "a" / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    fs::create_symlink("/dev/full", root_ / "a" / "full");
+    const struct {
+        fs::path given;
+        int system;
+    } cases[] = {{root_ / "b", EISDIR},
+                 {pipe, ENOTSUP},
+                 {root_ / "a" / "full", ENOTSUP},
+                 {"/dev/null", ENOTSUP}};
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.given.string());
+        const struct stat before = StatOf(refused.given);
+        FileReplacement replacement;
+        ReplaceFailure failure;
+        EXPECT_FALSE(replacement.Open(refused.given.string(), failure));
+        EXPECT_EQ(failure.system, refused.system);
+        const struct stat after = StatOf(refused.given);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    ExpectNoLeftovers();
+}
+
 TEST_F(FileReplacementTest, FollowLinksNamesTheFileALinkLeadsTo) {
     fs::create_symlink("../b/data.mdb", root_ / "a" / "data.mdb");
     EXPECT_EQ(FollowLinks((root_ / "a" / "data.mdb").string()),
