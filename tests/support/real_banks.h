@@ -5,11 +5,14 @@
 // On CI (CI=true) the folder must be there, and its absence is a failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace mx::test {
 
@@ -45,6 +48,31 @@ inline bool RealBanksForSomeCases() {
                     RealBanksMissingText().c_str());
     }
     return false;
+}
+
+// The names of every Access file in the folder (.mdb and .accdb), sorted, for a test over
+// each; "none" alone when the folder is not there, so that the one case skips.
+inline std::vector<std::string> RealBankFileNames() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(RealBanksDir(), error)) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && (extension == ".mdb" || extension == ".accdb"))
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    if (names.empty())
+        names.push_back("none");
+    return names;
+}
+
+// A file's name as a test case's name: letters and digits, the rest "_".
+inline std::string RealBankCaseName(const testing::TestParamInfo<std::string>& param) {
+    std::string name = param.param;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
 }
 
 }  // namespace mx::test

@@ -86,20 +86,6 @@ std::vector<std::string> ExpectedNotKept(const std::string& path) {
     return expected;
 }
 
-std::vector<std::string> RealBankFiles() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(test::RealBanksDir(), error)) {
-        const std::string extension = entry.path().extension().string();
-        if (entry.is_regular_file() && (extension == ".mdb" || extension == ".accdb"))
-            names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    if (names.empty())
-        names.push_back("none");  // the folder is not there: the case skips
-    return names;
-}
-
 class RealBankKept : public testing::TestWithParam<std::string> {};
 
 TEST_P(RealBankKept, SurvivesReadAndWriteWithEveryRowUnchanged) {
@@ -139,15 +125,8 @@ TEST_P(RealBankKept, SurvivesReadAndWriteWithEveryRowUnchanged) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFile, RealBankKept, testing::ValuesIn(RealBankFiles()),
-                         [](const testing::TestParamInfo<std::string>& param) {
-                             std::string name = param.param;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryFile, RealBankKept, testing::ValuesIn(test::RealBankFileNames()),
+                         test::RealBankCaseName);
 
 // A bank of two tables, 9,000 rows in all, for the progress reports.
 std::string ProgressBank() {
