@@ -178,10 +178,12 @@ class DocumentEdit : public QUndoCommand {
         : QUndoCommand(what), document_(document), steps_(std::move(steps)) {}
 
     void redo() override {
+        document_.snapshot_.reset();
         for (Step& step : steps_)
             std::visit([this](auto& s) { Apply(s, true); }, step);
     }
     void undo() override {
+        document_.snapshot_.reset();
         for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
             std::visit([this](auto& s) { Apply(s, false); }, *step);
     }
@@ -333,6 +335,12 @@ void BankDocument::ResetToNew(const std::string& ksmode) {
     Reset(std::move(tables), DocumentOrigin{});
 }
 
+std::shared_ptr<const db::BankTables> BankDocument::Snapshot() const {
+    if (!snapshot_)
+        snapshot_ = std::make_shared<const db::BankTables>(tables_);
+    return snapshot_;
+}
+
 void BankDocument::Reset(db::BankTables tables, DocumentOrigin origin) {
     emit QuestionsAboutToBeReset();
     // The commands go first: they refer to rows of the tables being replaced. Clearing an
@@ -341,6 +349,7 @@ void BankDocument::Reset(db::BankTables tables, DocumentOrigin origin) {
     if (!undo_.isClean())
         undo_.setClean();
     tables_ = std::move(tables);
+    snapshot_.reset();
     origin_ = std::move(origin);
     FindColumns();
     IdsChanged();

@@ -6,6 +6,7 @@
 #include <QUndoStack>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ class BankDocument : public QObject {
     void ResetUnsaved(db::BankTables tables, DocumentOrigin origin);
 
     const db::BankTables& Tables() const { return tables_; }
+    // The tables as they stand now, as a copy that never changes afterwards, for work on
+    // other threads (the checks, the recovery); one copy serves them all until the next edit.
+    std::shared_ptr<const db::BankTables> Snapshot() const;
     const DocumentOrigin& Origin() const { return origin_; }
     void SetOrigin(DocumentOrigin origin);  // after Save / Save As
     // After a save of the document as it stands: the new origin, and the undo stack's
@@ -111,6 +115,7 @@ class BankDocument : public QObject {
     void IndexIds() const;
 
     db::BankTables tables_;
+    mutable std::shared_ptr<const db::BankTables> snapshot_;  // null once the tables change
     DocumentOrigin origin_;
     QUndoStack undo_;
     int question_table_ = -1;

@@ -437,7 +437,7 @@ void MainWindow::StartChecks() {
     }
     checks_delay_.stop();
     // The checks read a copy, so that the teacher goes on editing while they run.
-    auto tables = std::make_shared<db::BankTables>(document_.Tables());
+    auto tables = document_.Snapshot();
     const std::string path = document_.Origin().path;
     const PaperSeeds seeds = paper_->Seeds();
     auto result = std::make_shared<CheckResult>();

@@ -33,7 +33,7 @@ void RecoveryKeeper::WriteNow() {
     }
     pending_ = false;
     // The write reads a copy, so that the teacher goes on editing meanwhile.
-    auto tables = std::make_shared<db::BankTables>(document_.Tables());
+    auto tables = document_.Snapshot();
     auto origin = std::make_shared<DocumentOrigin>(document_.Origin());
     auto result = std::make_shared<bool>(false);
     writing_result_ = result;
