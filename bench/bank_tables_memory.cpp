@@ -12,6 +12,7 @@
 
 #include "db/bank_tables.h"
 #include "resident_memory.h"
+#include "window/db_error_text.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     const auto file_kb = static_cast<double>(std::filesystem::file_size(path)) / 1024.0;
     mx::db::Connection connection;
     if (!connection.Connect(path, "")) {
-        std::fprintf(stderr, "%s\n", connection.LastError().c_str());
+        std::fprintf(stderr, "%s\n", mx::ChineseText(connection.LastFailure()).c_str());
         return 1;
     }
     const long before = mx::bench::ResidentKb();
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
             ++reports;
             return true;
         })) {
-        std::fprintf(stderr, "%s\n", mx::db::ChineseText(error).c_str());
+        std::fprintf(stderr, "%s\n", mx::ChineseText(error).c_str());
         return 1;
     }
     const double seconds =

@@ -33,6 +33,7 @@
 #include "db/record_set.h"
 #include "db/worker_process.h"
 #include "support/question_bank.h"
+#include "window/db_error_text.h"
 
 namespace {
 
@@ -109,10 +110,11 @@ bool RunPaperQuery(mx::db::Connection& connection, mx::db::RecordSet& records,
     connect_ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!connected) {
-        why = connection.LastError();
+        why = mx::ChineseText(connection.LastFailure());
         return false;
     }
-    records.SetErrorBox([&why](const std::string& text) { why = text; });
+    records.SetErrorBox([&why](const mx::db::DbError& error_shown, const std::string& sql_shown) {
+        const std::string text = mx::ErrorBoxText(error_shown, sql_shown); why = text; });
     records.Bind(connection);
     return records.Open(sql, 1);
 }
@@ -242,12 +244,13 @@ PeakRss MeasurePeakRss(const std::string& kind, int rows) {
 void PaperQuery(benchmark::State& state, int rows, const std::string& sql) {
     mx::db::Connection connection;
     if (!connection.Connect(BankPath(rows), "")) {
-        state.SkipWithError(connection.LastError().c_str());
+        state.SkipWithError(mx::ChineseText(connection.LastFailure()).c_str());
         return;
     }
     mx::db::RecordSet records;
     std::string shown;
-    records.SetErrorBox([&shown](const std::string& text) { shown = text; });
+    records.SetErrorBox([&shown](const mx::db::DbError& error_shown, const std::string& sql_shown) {
+        const std::string text = mx::ErrorBoxText(error_shown, sql_shown); shown = text; });
     records.Bind(connection);
     for (auto _ : state) {
         if (!records.Open(sql, 1)) {

@@ -16,6 +16,7 @@
 
 #include "db/jet4_writer.h"
 #include "db/record_set.h"
+#include "window/db_error_text.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
 
     mx::db::Connection connection;
     if (!connection.Connect(path, "")) {
-        std::fprintf(stderr, "%s\n", connection.LastError().c_str());
+        std::fprintf(stderr, "%s\n", mx::ChineseText(connection.LastFailure()).c_str());
         return 1;
     }
     const std::string worker = WorkerStatus();

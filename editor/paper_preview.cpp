@@ -7,6 +7,7 @@
 #include "bank_schema.h"
 #include "core/ascii_case.h"
 #include "db/sql_query.h"
+#include "db_error_text.h"
 
 namespace mx::editor {
 namespace {
@@ -93,7 +94,7 @@ bool DrawPaperFrom(const db::BankTables& tables, const PaperSeeds& seeds, PaperP
     MemoryScanner scanner(tables);
     db::QueryResult result;
     if (!query || !db::RunQuery(*query, scanner, result, failure)) {
-        error = QString::fromStdString(db::ChineseText(failure));
+        error = QString::fromStdString(tools::DbErrorText(failure));
         return false;
     }
     std::size_t id_column = 0, type_column = 0, answer_column = 0;

@@ -2,7 +2,6 @@
 
 #include "core/number_text.h"
 #include "engine/program.h"
-#include "toolkit/toolkit.h"
 
 namespace mx {
 
@@ -13,11 +12,11 @@ std::string CountdownText(std::int64_t seconds_left) {
 }
 
 void StartCountdown(Program& program) {
-    program.toolkit.SetInt(program.controls.时钟1, tk::prop::kTimerPeriod, kTickPeriodMs);
+    program.view->SetTickPeriod(kTickPeriodMs);
 }
 
 void StopCountdown(Program& program) {
-    program.toolkit.SetInt(program.controls.时钟1, tk::prop::kTimerPeriod, 0);
+    program.view->SetTickPeriod(0);
 }
 
 std::int64_t SecondsLeft(const Program& program) {
@@ -32,8 +31,7 @@ std::int64_t SecondsLeft(const Program& program) {
 
 void OnTimerTick(Program& program) {
     const std::int64_t left = SecondsLeft(program);
-    program.toolkit.SetText(program.controls.标签时间, tk::prop::kLabelCaption,
-                            CountdownText(left));
+    program.view->ShowTimeLeft(CountdownText(left));
 }
 
 }  // namespace mx

@@ -6,7 +6,6 @@
 #include "core/date_time.h"
 #include "engine/paper.h"
 #include "engine/program.h"
-#include "toolkit/toolkit.h"
 
 namespace mx {
 
@@ -15,7 +14,7 @@ std::string UnknownProfileMessage(const std::string& ksmode) {
 }
 
 void LoadPaper(Program& program) {
-    tk::Toolkit& toolkit = program.toolkit;
+    ExamView& view = *program.view;
     const PaperSeeds seeds = DrawPaperSeeds(program.random);
     const std::string path = program.directory + "/data.mdb";
 
@@ -30,14 +29,14 @@ void LoadPaper(Program& program) {
     program.记录集1.ReadText("title", title);
     // An optional column: a bank without it reads "" and keeps the program's own base.
     program.记录集1.ReadText("explainbase", program.bank_explain_base);
-    toolkit.SetText(program.controls.考试, tk::prop::kWindowCaption, title);
+    view.ShowTitle(title);
 
     const std::int32_t profile = ProfileOf(ksmode);
     // A bank whose profile names neither exam would silently give a paper of its
     // configuration row; say what was found. Not when the file itself could not be
     // read: the database's own box has said so already.
     if (profile == 0 && config_read)
-        toolkit.ShowMessage(UnknownProfileMessage(ksmode));
+        view.ShowMessage(UnknownProfileMessage(ksmode));
 
     if (profile != 0) {
         const ClockReading now = program.clock.Read();
@@ -46,10 +45,8 @@ void LoadPaper(Program& program) {
         program.记录集1.Open(PaperSql(profile, seeds), 1);
         program.ProfileCode = profile;
     }
-    if (profile == kProfileKm4) {
-        toolkit.SetInt(program.controls.考试, tk::prop::kHeight, kKm4WindowHeight);
-        toolkit.SetInt(program.controls.分组框1, tk::prop::kHeight, kKm4SheetFrameHeight);
-    }
+    if (profile == kProfileKm4)
+        view.FitTwoRowSheet();
 }
 
 }  // namespace mx

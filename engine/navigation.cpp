@@ -5,11 +5,11 @@
 
 #include "core/text_rules.h"
 #include "engine/countdown.h"
+#include "engine/exam_display.h"
 #include "engine/load_paper.h"
 #include "engine/paper.h"
 #include "engine/program.h"
 #include "engine/question_bank.h"
-#include "toolkit/toolkit.h"
 
 namespace mx {
 
@@ -22,24 +22,22 @@ std::int32_t TextQuestionNumber(const std::string& text) {
 // Every navigation ends the same way: the stored answer is re-checked and, after
 // submission, the verdict is shown for the question now current.
 void FinishMove(Program& program, std::int32_t number) {
-    program.views->RestoreSelection(number);
+    RestoreSelection(program, number);
     if (program.ExamMode == kReviewing)
-        program.views->ShowVerdict(program.CurrentQuestion - 1);
+        ShowVerdict(program, program.CurrentQuestion - 1);
 }
 
 void StoreChecks(Program& program) {
     std::array<bool, 4> ticked{};
     for (int k = 0; k < 4; ++k) {
-        ticked[static_cast<std::size_t>(k)] =
-            program.toolkit.GetInt(program.OptionChecks[k], tk::prop::kCheckState) == 1;
+        ticked[static_cast<std::size_t>(k)] = program.view->OptionTicked(k + 1);
     }
     program.Answers[program.CurrentQuestion - 1] = ChecksToAnswer(ticked);
 }
 
 void CheckOnlyRadio(Program& program, int option) {
     for (int k = 1; k <= 4; ++k) {
-        program.toolkit.SetInt(program.OptionRadios[k - 1], tk::prop::kCheckState,
-                               k == option ? 1 : 0);
+        program.view->SetRadioChecked(k, k == option);
     }
 }
 
@@ -54,11 +52,10 @@ int LetterOption(const std::string& caption) {
 
 }  // namespace
 
-void SelectFromSheet(Program& program, tk::ControlRef button) {
-    const std::int32_t n =
-        TextQuestionNumber(program.toolkit.GetText(button, tk::prop::kSuperCaption));
-    program.views->ShowQuestion(n - 1);
-    program.views->FocusSheetButton(button);
+void SelectFromSheet(Program& program, const std::string& caption) {
+    const std::int32_t n = TextQuestionNumber(caption);
+    ShowQuestion(program, n - 1);
+    FocusSheetButton(program, n);
     program.CurrentQuestion = n;
     FinishMove(program, n);
 }
@@ -67,16 +64,16 @@ void GoPrevious(Program& program) {
     if (!(program.CurrentQuestion >= 2 && ReachableSize(program) >= program.CurrentQuestion))
         return;
     // Focusing the previous button is what makes the previous question current.
-    program.views->FocusSheetButton(program.SheetButtons[program.CurrentQuestion - 2]);
-    program.views->ShowQuestion(program.CurrentQuestion - 1);
+    FocusSheetButton(program, program.CurrentQuestion - 1);
+    ShowQuestion(program, program.CurrentQuestion - 1);
     FinishMove(program, program.CurrentQuestion);
 }
 
 void GoNext(Program& program) {
     if (!(program.CurrentQuestion > 0 && program.CurrentQuestion < ReachableSize(program)))
         return;
-    program.views->FocusSheetButton(program.SheetButtons[program.CurrentQuestion]);
-    program.views->ShowQuestion(program.CurrentQuestion - 1);
+    FocusSheetButton(program, program.CurrentQuestion + 1);
+    ShowQuestion(program, program.CurrentQuestion - 1);
     FinishMove(program, program.CurrentQuestion);
 }
 
@@ -84,17 +81,16 @@ void JumpTo(Program& program, const std::string& text) {
     const std::int32_t b = TextQuestionNumber(text);
     if (!(b >= 1 && b <= ReachableSize(program)))
         return;
-    program.views->FocusSheetButton(program.SheetButtons[b - 1]);
-    program.views->ShowQuestion(b - 1);
+    FocusSheetButton(program, b);
+    ShowQuestion(program, b - 1);
     program.CurrentQuestion = b;
     FinishMove(program, b);
 }
 
-void RecordRadio(Program& program, tk::ControlRef radio) {
+void RecordRadio(Program& program, const std::string& tag) {
     if (program.ExamMode != kAnswering)
         return;
-    program.Answers[program.CurrentQuestion - 1] =
-        TextQuestionNumber(program.toolkit.GetText(radio, tk::prop::kTag));
+    program.Answers[program.CurrentQuestion - 1] = TextQuestionNumber(tag);
     AutoAdvance(program);
 }
 
@@ -104,20 +100,20 @@ void RecordChecks(Program& program) {
     StoreChecks(program);
 }
 
-void RecordJudge(Program& program, tk::ControlRef button) {
+void RecordJudge(Program& program, const std::string& caption) {
     if (program.ExamMode != kAnswering)
         return;
-    const bool right = program.toolkit.GetText(button, tk::prop::kButtonCaption) == "正确";
-    program.toolkit.SetInt(program.OptionRadios[0], tk::prop::kCheckState, right ? 1 : 0);
-    program.toolkit.SetInt(program.OptionRadios[1], tk::prop::kCheckState, right ? 0 : 1);
+    const bool right = caption == "正确";
+    program.view->SetRadioChecked(1, right);
+    program.view->SetRadioChecked(2, !right);
     program.Answers[program.CurrentQuestion - 1] = right ? 1 : 2;
     AutoAdvance(program);
 }
 
-void RecordLetter(Program& program, tk::ControlRef button) {
+void RecordLetter(Program& program, const std::string& caption) {
     if (program.ExamMode != kAnswering)
         return;
-    const int option = LetterOption(program.toolkit.GetText(button, tk::prop::kButtonCaption));
+    const int option = LetterOption(caption);
     if (program.CurrentType == kSingleChoice) {
         if (option == 0)
             return;
@@ -127,24 +123,21 @@ void RecordLetter(Program& program, tk::ControlRef button) {
         return;
     }
     // A multiple choice stays on screen: the user may still tick further letters.
-    if (option != 0) {
-        const tk::ControlRef box = program.OptionChecks[option - 1];
-        const std::int64_t state = program.toolkit.GetInt(box, tk::prop::kCheckState);
-        program.toolkit.SetInt(box, tk::prop::kCheckState, state == 1 ? 0 : 1);
-    }
+    if (option != 0)
+        program.view->SetOptionTicked(option, !program.view->OptionTicked(option));
     StoreChecks(program);
 }
 
 void AutoAdvance(Program& program) {
-    if (program.toolkit.GetInt(program.controls.自动下一题, tk::prop::kCheckState) != 1)
+    if (!program.view->AutoAdvanceOn())
         return;
     if (!(program.CurrentQuestion < ReachableSize(program)))
         return;
-    program.views->FocusSheetButton(program.SheetButtons[program.CurrentQuestion]);
-    program.views->ShowQuestion(program.CurrentQuestion - 1);
+    FocusSheetButton(program, program.CurrentQuestion + 1);
+    ShowQuestion(program, program.CurrentQuestion - 1);
     // The stored answer is shown as GoNext shows it: a multiple choice shown blank would
     // lose its earlier options at the next tick, which records only what is checked.
-    program.views->RestoreSelection(program.CurrentQuestion);
+    RestoreSelection(program, program.CurrentQuestion);
 }
 
 void StartNewPaper(Program& program) {
@@ -154,15 +147,14 @@ void StartNewPaper(Program& program) {
     for (int i = 1; i <= count; ++i) {
         program.Answers[i - 1] = 0;
         // A 50-question "km1" paper built a sheet of two rows: the rest were never made.
-        const tk::ControlRef button = program.SheetButtons[i - 1];
-        if (!button.IsEmpty())
-            program.views->ApplySheetLook(button, SheetLook::Plain);
+        if (i <= program.SheetSize)
+            program.view->ApplySheetLook(i, SheetLook::Plain);
     }
-    program.views->ShowQuestion(0);
+    ShowQuestion(program, 0);
     program.CurrentQuestion = 1;
-    program.views->FocusSheetButton(program.SheetButtons[0]);
+    FocusSheetButton(program, 1);
     program.ExamMode = kAnswering;
-    program.views->ApplyModeLayout();
+    ApplyModeLayout(program);
     StartCountdown(program);
 }
 

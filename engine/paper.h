@@ -30,8 +30,4 @@ int ProfileQuestionCount(std::int32_t profile);
 // "" for an unknown profile.
 std::string PaperSql(std::int32_t profile, const PaperSeeds& seeds);
 
-// The window and group-box heights of "km4", which leave room for two sheet rows.
-constexpr int kKm4WindowHeight = 478;
-constexpr int kKm4SheetFrameHeight = 73;
-
 }  // namespace mx

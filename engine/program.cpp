@@ -3,20 +3,18 @@
 #include <algorithm>
 #include <utility>
 
-#include "toolkit/toolkit.h"
-
 namespace mx {
 
-Program::Program(tk::Toolkit& toolkit_in, const Clock& clock_in, RandomSource& random_in,
-                 std::string directory_in, std::string explain_base_in)
-    : toolkit(toolkit_in),
-      clock(clock_in),
+Program::Program(const Clock& clock_in, RandomSource& random_in, std::string directory_in,
+                 std::string explain_base_in)
+    : clock(clock_in),
       random(random_in),
       directory(std::move(directory_in)),
       explain_base(std::move(explain_base_in)) {
     // A failed query is the one database failure the user gets to see.
-    记录集1.SetErrorBox([&box_owner = toolkit](const std::string& description) {
-        box_owner.ShowSystemMessage(description);
+    记录集1.SetErrorBox([this](const db::DbError& error, const std::string& sql) {
+        if (view != nullptr)
+            view->ShowDatabaseError(error, sql);
     });
 }
 
@@ -25,11 +23,7 @@ std::int32_t PaperSize(const Program& program) {
 }
 
 std::int32_t ReachableSize(const Program& program) {
-    // The sheet is built from button 1 on, in one piece.
-    std::int32_t built = 0;
-    while (built < program.SheetButtons.Count() && !program.SheetButtons[built].IsEmpty())
-        ++built;
-    return std::min(PaperSize(program), built);
+    return std::min(PaperSize(program), program.SheetSize);
 }
 
 std::string DefaultExplainBase() {

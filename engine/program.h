@@ -9,14 +9,10 @@
 #include "core/date_time.h"
 #include "core/random_source.h"
 #include "db/record_set.h"
+#include "engine/exam_view.h"
 #include "engine/explanation_address.h"
 #include "engine/paper.h"
 #include "engine/question_bank.h"
-#include "toolkit/control_ref.h"
-
-namespace mx::tk {
-class Toolkit;
-}
 
 namespace mx {
 
@@ -25,72 +21,21 @@ constexpr std::int32_t kBeforeSetUp = 0;
 constexpr std::int32_t kAnswering = 1;
 constexpr std::int32_t kReviewing = 2;
 
-// The looks a sheet button can take; the window layer owns their colours.
-enum class SheetLook { Current, Answered, Unanswered, Right, Wrong, Plain };
-
-struct Program;
-
-// The question view and the answer sheet view, which the window layer implements.
-// The engine's rules redraw only through these, so the engine never depends on the
-// window layer.
-class ExamViews {
-  public:
-    virtual ~ExamViews() = default;
-    virtual void ShowQuestion(std::int32_t position) = 0;
-    virtual void RestoreSelection(std::int32_t number) = 0;
-    virtual void ApplyModeLayout() = 0;
-    virtual void ShowVerdict(std::int32_t position) = 0;
-    // Moves the highlight and with it CurrentQuestion.
-    virtual void FocusSheetButton(tk::ControlRef target) = 0;
-    virtual void ApplySheetLook(tk::ControlRef button, SheetLook look) = 0;
-};
-
-// The controls of the window 考试 that the code addresses by name (filled when the
-// window has been created).
-struct ExamControls {
-    tk::ControlRef 考试;
-    tk::ControlRef 问题标签;
-    tk::ControlRef 单选框1;
-    tk::ControlRef 图片框1;
-    tk::ControlRef 选择框1;
-    tk::ControlRef 查看题解;
-    tk::ControlRef 答题状况;
-    tk::ControlRef 正确答案;
-    tk::ControlRef 对错;
-    tk::ControlRef 标签时间;
-    tk::ControlRef 标签1;
-    tk::ControlRef 按钮正确;
-    tk::ControlRef 按钮ABCD;
-    tk::ControlRef 上一题;
-    tk::ControlRef 下一题;
-    tk::ControlRef 交卷;
-    tk::ControlRef 重新出卷;
-    tk::ControlRef 标签2;
-    tk::ControlRef 编辑框1;
-    tk::ControlRef 本次得分;
-    tk::ControlRef 标签3;
-    tk::ControlRef 自动下一题;
-    tk::ControlRef 分组框1;
-    tk::ControlRef 超级按钮1;
-    tk::ControlRef 时钟1;
-};
-
 struct Program {
     // `directory` is where data.mdb and the folder picture are looked for, without a
     // trailing "/"; `explain_base` is the explanation site's address without a path.
-    Program(tk::Toolkit& toolkit_in, const Clock& clock_in, RandomSource& random_in,
-            std::string directory_in, std::string explain_base_in);
+    Program(const Clock& clock_in, RandomSource& random_in, std::string directory_in,
+            std::string explain_base_in);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    tk::Toolkit& toolkit;
     const Clock& clock;
     RandomSource& random;
     std::string directory;
     std::string explain_base;
     // config.explainbase of the bank as LoadPaper read it; "" when the bank has none.
     std::string bank_explain_base;
-    ExamViews* views = nullptr;  // set by the window layer before the window loads
+    ExamView* view = nullptr;  // set by the window before it loads
 
     std::int32_t ExamMode = kBeforeSetUp;
     std::int32_t CurrentQuestion = 0;  // 1-based; 0 until the first question is focused
@@ -103,17 +48,12 @@ struct Program {
     std::optional<ClockReading> deadline_fixed_at;
     DateTime ExplainDate = 0;
 
-    CheckedArray<tk::ControlRef> SheetButtons;
-    CheckedArray<tk::ControlRef> OptionChecks;
-    CheckedArray<tk::ControlRef> OptionRadios;
-    CheckedArray<tk::ControlRef> LetterButtons;
-    CheckedArray<tk::ControlRef> JudgeButtons;
     CheckedArray<AnswerCode> Answers;
+    // The questions the answer sheet has buttons for, from 1 on: 0 until it is built.
+    std::int32_t SheetSize = 0;
 
     db::Connection 数据库连接1;
     db::RecordSet 记录集1;
-
-    ExamControls controls;
 };
 
 // The number of questions of the paper: the record set's row count, read afresh
@@ -121,9 +61,9 @@ struct Program {
 std::int32_t PaperSize(const Program& program);
 
 // The number of questions the user can reach: the paper's, but never past the answer
-// sheet that set-up built. A bank replaced between papers can bring a longer paper than
-// the sheet has buttons (a "km1" paper on a sheet of fifty); the questions past the sheet
-// are treated as those past the end of a short paper: nothing leads to them and nothing
+// sheet that set-up built (SheetSize). A bank replaced between papers can bring a longer
+// paper than the sheet has buttons (a "km1" paper on a sheet of fifty); the questions past the
+// sheet are treated as those past the end of a short paper: nothing leads to them and nothing
 // scores them.
 std::int32_t ReachableSize(const Program& program);
 

@@ -15,7 +15,8 @@ std::string ScoreCaption(int score);
 std::string ResultMessage(int score);
 
 void Submit(Program& program);
-// Opens the address in the tag of 查看题解 when it is a web page; any other opens nothing.
+// Opens the address the explanation button holds when it is a web page; any other opens
+// nothing.
 void OpenExplanation(Program& program);
 
 }  // namespace mx

@@ -94,7 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     mx::db::Connection connection;
     mx::db::RecordSet records;
-    records.SetErrorBox([](const std::string&) {});
     const bool connected = connection.Connect(path, "");
     records.Bind(connection);
     bool read = records.Open("select * from config", 1);

@@ -29,7 +29,6 @@ mx::db::Connection& Bank() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string sql(reinterpret_cast<const char*>(data), size);
     mx::db::RecordSet records;
-    records.SetErrorBox([](const std::string&) {});
     records.Bind(Bank());
     if (records.Open(sql, 1)) {
         std::string text;

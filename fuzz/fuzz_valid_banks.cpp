@@ -22,6 +22,13 @@
 
 namespace {
 
+// What a refusal was, for the report of a failed property: the code and what it is about
+// (the wording of errors belongs to the front ends, which this target does not link).
+std::string Why(const mx::db::DbError& error) {
+    return "error " + std::to_string(static_cast<int>(error.code)) + " (table " + error.table +
+           ", column " + error.column + ", row " + std::to_string(error.row) + ")";
+}
+
 std::string TempPath() {
     static const std::string path = "/tmp/fuzz_valid_banks-" + std::to_string(getpid()) + ".mdb";
     return path;
@@ -42,7 +49,7 @@ mx::test::Readback ReadInThisProcess(const std::string& path,
     mx::db::DbError error;
     auto file = mx::db::MdbFile::Open(path, *stamp, error);
     if (file == nullptr) {
-        result.refused.push_back("in-process open: " + mx::db::ChineseText(error));
+        result.refused.push_back("in-process open: " + Why(error));
         return result;
     }
     for (const mx::db::WriteTable& table : tables) {
@@ -50,7 +57,7 @@ mx::test::Readback ReadInThisProcess(const std::string& path,
         if (!file->Scan(
                 table.name, [&rows](const mx::db::Row& row) { rows.push_back(row); }, error)) {
             result.refused.push_back("in-process scan of " + table.name + ": " +
-                                     mx::db::ChineseText(error));
+                                     Why(error));
             continue;
         }
         mx::test::CompareRows(table, rows, "in-process", result.changed);

@@ -51,7 +51,6 @@ int RunPaper(const std::string& file, const std::optional<PaperSeeds>& given) {
     if (!OpenAccessFile(file, connection, error))
         return Fail(error);
     db::RecordSet records;
-    records.SetErrorBox([](const std::string&) {});
     records.Bind(connection);
     if (!records.Open("select * from config", 1))
         return Fail(DbErrorText(records.LastFailure()));

@@ -1,10 +1,9 @@
 #pragma once
-// The answer sheet: the looks of its numbered buttons and the highlight that marks
-// the question on screen.
+// The colours of the answer sheet's looks; ExamWindow::ApplySheetLook and FocusSheetButton
+// (answer_sheet.cpp) put them on the buttons.
 #include <cstdint>
 
-#include "engine/program.h"
-#include "toolkit/control_ref.h"
+#include "engine/exam_view.h"
 
 namespace mx {
 
@@ -15,12 +14,5 @@ struct LookColours {
 };
 
 LookColours ColoursOf(SheetLook look);
-
-// Writes use-system-colours off, bold, text colour and background, in that order.
-void ApplySheetLook(Program& program, tk::ControlRef button, SheetLook look);
-
-// Re-marks the button of the question being left, then highlights `target` and makes
-// its question current.
-void FocusSheetButton(Program& program, tk::ControlRef target);
 
 }  // namespace mx

@@ -10,14 +10,14 @@
 
 #include "core/date_time.h"
 #include "core/random_source.h"
-#include "db/worker_process.h"
+#include "engine/bank_reading.h"
 #include "engine/program.h"
 #include "toolkit/busy_wait.h"
 #include "toolkit/display_choice.h"
 #include "toolkit/toolkit.h"
+#include "window/exam_window.h"
 #include "window/form.h"
 #include "window/start_up.h"
-#include "window/window_views.h"
 
 namespace mx {
 
@@ -27,13 +27,13 @@ namespace {
 // the toolkit without unwinding, so the release runs at a normal exit only.
 class ArrayRelease {
   public:
-    explicit ArrayRelease(Program& program) : program_(program) {}
-    ~ArrayRelease() { ReleaseControlArrays(program_); }
+    explicit ArrayRelease(ExamWindow& window) : window_(window) {}
+    ~ArrayRelease() { ReleaseControlArrays(window_); }
     ArrayRelease(const ArrayRelease&) = delete;
     ArrayRelease& operator=(const ArrayRelease&) = delete;
 
   private:
-    Program& program_;
+    ExamWindow& window_;
 };
 
 void Call(const std::function<void()>& hook) {
@@ -47,9 +47,9 @@ constexpr std::chrono::seconds kReapPeriod{2};
 // While a paper is read, the window keeps painting and shows that it is busy; the
 // procedure that reads goes on only once the reader has answered.
 void ShowWaitsForTheBank() {
-    db::SetWaitHooks({[](std::chrono::milliseconds waited) { tk::WhileWaiting(waited); },
-                      [] { tk::WaitOver(); }});
-    tk::RepeatEvery(kReapPeriod, [] { db::ReapEndedWorkers(); });
+    ShowWaitsWith([](std::chrono::milliseconds waited) { tk::WhileWaiting(waited); },
+                  [] { tk::WaitOver(); });
+    tk::RepeatEvery(kReapPeriod, [] { ReapEndedReaders(); });
 }
 
 std::string Describe(const tk::DisplayTried& tried) {
@@ -109,22 +109,22 @@ int RunExamProgram(int argc, char** argv, const StartHooks& hooks) {
     }
     // The bank's reader is a process of its own: started now, it loads while the toolkit
     // starts, and the paper's Connect hands it the bank.
-    db::StartSpareWorker();
+    StartBankReaderAhead();
     tk::Toolkit toolkit(argc, argv);
     ShowWaitsForTheBank();
     Call(hooks.toolkit_ready);
     SystemClock clock;
     ClockSeededRandom random;
-    Program program(toolkit, clock, random, tk::Toolkit::ProgramDirectory(), DefaultExplainBase());
-    WindowViews views(program);
-    program.views = &views;
+    Program program(clock, random, tk::Toolkit::ProgramDirectory(), DefaultExplainBase());
+    ExamWindow window(toolkit, program);
+    program.view = &window;
 
-    AllocateControlArrays(program);
-    const ArrayRelease release(program);
-    LoadExamWindow(program, ExamWindowForm());
+    AllocateControlArrays(window);
+    const ArrayRelease release(window);
+    LoadExamWindow(window, ExamWindowForm());
     // Widgets paint from the message loop, so the label has not been painted yet.
-    if (hooks.question_first_paint && !program.controls.问题标签.IsEmpty())
-        toolkit.OnFirstPaint(program.controls.问题标签, hooks.question_first_paint);
+    if (hooks.question_first_paint && !window.controls.问题标签.IsEmpty())
+        toolkit.OnFirstPaint(window.controls.问题标签, hooks.question_first_paint);
     Call(hooks.window_loaded);
     toolkit.RunMessageLoop();
     return 0;

@@ -5,6 +5,7 @@
 
 #include "core/number_text.h"
 #include "engine/countdown.h"
+#include "engine/exam_display.h"
 #include "engine/load_paper.h"
 #include "engine/navigation.h"
 #include "engine/paper.h"
@@ -12,6 +13,7 @@
 #include "engine/question_bank.h"
 #include "engine/scoring.h"
 #include "toolkit/toolkit.h"
+#include "window/exam_window.h"
 
 namespace mx {
 
@@ -25,94 +27,96 @@ void Place(tk::Toolkit& toolkit, tk::ControlRef ref, int left, int top) {
     toolkit.SetInt(ref, tk::prop::kVisible, 1);
 }
 
-void BuildAnswerSheet(Program& program, int rows) {
-    tk::Toolkit& toolkit = program.toolkit;
+void BuildAnswerSheet(ExamWindow& window, int rows) {
+    tk::Toolkit& toolkit = window.toolkit;
     for (int row = 1; row <= rows; ++row) {
         for (int col = 1; col <= kSheetColumns; ++col) {
-            const tk::ControlRef button = toolkit.CopyControl(program.controls.超级按钮1);
+            const tk::ControlRef button = toolkit.CopyControl(window.controls.超级按钮1);
             Place(toolkit, button, 31 * col - 25, 30 * row - 18);
             const int n = col + kSheetColumns * row - kSheetColumns;
             toolkit.SetText(button, tk::prop::kSuperCaption, NumberText(n));
             toolkit.SetText(button, tk::prop::kTag, NumberText(n));
-            program.SheetButtons[n - 1] = button;
+            window.SheetButtons[n - 1] = button;
         }
     }
+    window.program.SheetSize = rows * kSheetColumns;
 }
 
-void BuildOptionControls(Program& program) {
-    tk::Toolkit& toolkit = program.toolkit;
+void BuildOptionControls(ExamWindow& window) {
+    tk::Toolkit& toolkit = window.toolkit;
     for (int k = 1; k <= 4; ++k) {
-        program.OptionChecks[k - 1] = toolkit.CopyControl(program.controls.选择框1);
-        Place(toolkit, program.OptionChecks[k - 1], 30, 40 * k + 60);
-        program.OptionRadios[k - 1] = toolkit.CopyControl(program.controls.单选框1);
-        Place(toolkit, program.OptionRadios[k - 1], 30, 40 * k + 60);
+        window.OptionChecks[k - 1] = toolkit.CopyControl(window.controls.选择框1);
+        Place(toolkit, window.OptionChecks[k - 1], 30, 40 * k + 60);
+        window.OptionRadios[k - 1] = toolkit.CopyControl(window.controls.单选框1);
+        Place(toolkit, window.OptionRadios[k - 1], 30, 40 * k + 60);
     }
     for (int k = 1; k <= 4; ++k)
-        toolkit.SetText(program.OptionRadios[k - 1], tk::prop::kTag, NumberText(k));
+        toolkit.SetText(window.OptionRadios[k - 1], tk::prop::kTag, NumberText(k));
     for (int k = 1; k <= 4; ++k)
-        toolkit.SetText(program.OptionChecks[k - 1], tk::prop::kTag, NumberText(k));
+        toolkit.SetText(window.OptionChecks[k - 1], tk::prop::kTag, NumberText(k));
 }
 
-void BuildQuickAnswerButtons(Program& program) {
-    tk::Toolkit& toolkit = program.toolkit;
+void BuildQuickAnswerButtons(ExamWindow& window) {
+    tk::Toolkit& toolkit = window.toolkit;
     for (int k = 1; k <= 4; ++k) {
-        program.LetterButtons[k - 1] = toolkit.CopyControl(program.controls.按钮ABCD);
-        Place(toolkit, program.LetterButtons[k - 1], 16 + 45 * (k - 1), 300);
-        toolkit.SetText(program.LetterButtons[k - 1], tk::prop::kButtonCaption,
+        window.LetterButtons[k - 1] = toolkit.CopyControl(window.controls.按钮ABCD);
+        Place(toolkit, window.LetterButtons[k - 1], 16 + 45 * (k - 1), 300);
+        toolkit.SetText(window.LetterButtons[k - 1], tk::prop::kButtonCaption,
                         kOptionLetters[static_cast<std::size_t>(k - 1)]);
     }
-    program.JudgeButtons[0] = toolkit.CopyControl(program.controls.按钮正确);
-    Place(toolkit, program.JudgeButtons[0], 16, 300);
-    toolkit.SetText(program.JudgeButtons[0], tk::prop::kButtonCaption, "正确");
-    program.JudgeButtons[1] = toolkit.CopyControl(program.controls.按钮正确);
-    Place(toolkit, program.JudgeButtons[1], 106, 300);
-    toolkit.SetText(program.JudgeButtons[1], tk::prop::kButtonCaption, "错误");
+    window.JudgeButtons[0] = toolkit.CopyControl(window.controls.按钮正确);
+    Place(toolkit, window.JudgeButtons[0], 16, 300);
+    toolkit.SetText(window.JudgeButtons[0], tk::prop::kButtonCaption, "正确");
+    window.JudgeButtons[1] = toolkit.CopyControl(window.controls.按钮正确);
+    Place(toolkit, window.JudgeButtons[1], 106, 300);
+    toolkit.SetText(window.JudgeButtons[1], tk::prop::kButtonCaption, "错误");
 }
 
 }  // namespace
 
-void AllocateControlArrays(Program& program) {
-    program.SheetButtons = CheckedArray<tk::ControlRef>(100);
-    program.OptionChecks = CheckedArray<tk::ControlRef>(4);
-    program.OptionRadios = CheckedArray<tk::ControlRef>(4);
-    program.LetterButtons = CheckedArray<tk::ControlRef>(4);
-    program.JudgeButtons = CheckedArray<tk::ControlRef>(2);
-    program.Answers = CheckedArray<AnswerCode>(100);
+void AllocateControlArrays(ExamWindow& window) {
+    window.SheetButtons = CheckedArray<tk::ControlRef>(100);
+    window.OptionChecks = CheckedArray<tk::ControlRef>(4);
+    window.OptionRadios = CheckedArray<tk::ControlRef>(4);
+    window.LetterButtons = CheckedArray<tk::ControlRef>(4);
+    window.JudgeButtons = CheckedArray<tk::ControlRef>(2);
+    window.program.Answers = CheckedArray<AnswerCode>(100);
 }
 
-void ReleaseControlArrays(Program& program) {
-    program.SheetButtons.Release();
-    program.OptionChecks.Release();
-    program.OptionRadios.Release();
-    program.LetterButtons.Release();
-    program.JudgeButtons.Release();
-    program.Answers.Release();
+void ReleaseControlArrays(ExamWindow& window) {
+    window.SheetButtons.Release();
+    window.OptionChecks.Release();
+    window.OptionRadios.Release();
+    window.LetterButtons.Release();
+    window.JudgeButtons.Release();
+    window.program.Answers.Release();
 }
 
 int SheetRows(int record_count) {
     return record_count == 50 ? 2 : 4;
 }
 
-void OnWindowCreated(Program& program) {
+void OnWindowCreated(ExamWindow& window) {
+    Program& program = window.program;
     LoadPaper(program);
     const int rows = SheetRows(program.记录集1.RecordCount());
-    BuildAnswerSheet(program, rows);
+    BuildAnswerSheet(window, rows);
     // No question was current before, so nothing is re-marked.
-    program.views->FocusSheetButton(program.SheetButtons[0]);
-    BuildOptionControls(program);
-    BuildQuickAnswerButtons(program);
+    FocusSheetButton(program, 1);
+    BuildOptionControls(window);
+    BuildQuickAnswerButtons(window);
     StartCountdown(program);
     program.ExamMode = kAnswering;
-    program.views->ApplyModeLayout();
-    program.views->ShowQuestion(0);
+    ApplyModeLayout(program);
+    ShowQuestion(program, 0);
     program.CurrentQuestion = 1;
 }
 
-void ConnectExamWindow(Program& program, tk::ControlRef window) {
-    tk::Toolkit& toolkit = program.toolkit;
-    ExamControls& c = program.controls;
-    c.考试 = window;
-    const auto find = [&](const char* name) { return toolkit.Find(window, name); };
+void ConnectExamWindow(ExamWindow& window, tk::ControlRef created) {
+    tk::Toolkit& toolkit = window.toolkit;
+    ExamControls& c = window.controls;
+    c.考试 = created;
+    const auto find = [&](const char* name) { return toolkit.Find(created, name); };
     c.问题标签 = find("问题标签");
     c.单选框1 = find("单选框1");
     c.图片框1 = find("图片框1");
@@ -138,34 +142,42 @@ void ConnectExamWindow(Program& program, tk::ControlRef window) {
     c.超级按钮1 = find("超级按钮1");
     c.时钟1 = find("时钟1");
 
-    Program* p = &program;
+    Program* p = &window.program;
+    tk::Toolkit* t = &toolkit;
     using tk::Event;
-    // Copies of a template raise the template's handlers; the source names the copy.
-    toolkit.SetHandler(c.超级按钮1, Event::Click,
-                       [p] { SelectFromSheet(*p, p->toolkit.EventSource().ref); });
+    // Copies of a template raise the template's handlers; the source names the copy, and the
+    // rules get the text of it they go by.
+    const auto source_text = [t](int property) {
+        return t->GetText(t->EventSource().ref, property);
+    };
+    toolkit.SetHandler(c.超级按钮1, Event::Click, [p, source_text] {
+        SelectFromSheet(*p, source_text(tk::prop::kSuperCaption));
+    });
     toolkit.SetHandler(c.上一题, Event::Click, [p] { GoPrevious(*p); });
     toolkit.SetHandler(c.下一题, Event::Click, [p] { GoNext(*p); });
-    toolkit.SetHandler(c.编辑框1, Event::TextChanged, [p] {
-        JumpTo(*p, p->toolkit.GetText(p->controls.编辑框1, tk::prop::kEditText));
+    toolkit.SetHandler(c.编辑框1, Event::TextChanged, [p, t, box = c.编辑框1] {
+        JumpTo(*p, t->GetText(box, tk::prop::kEditText));
     });
     toolkit.SetHandler(c.单选框1, Event::Click,
-                       [p] { RecordRadio(*p, p->toolkit.EventSource().ref); });
+                       [p, source_text] { RecordRadio(*p, source_text(tk::prop::kTag)); });
     toolkit.SetHandler(c.选择框1, Event::Click, [p] { RecordChecks(*p); });
-    toolkit.SetHandler(c.按钮正确, Event::Click,
-                       [p] { RecordJudge(*p, p->toolkit.EventSource().ref); });
-    toolkit.SetHandler(c.按钮ABCD, Event::Click,
-                       [p] { RecordLetter(*p, p->toolkit.EventSource().ref); });
+    toolkit.SetHandler(c.按钮正确, Event::Click, [p, source_text] {
+        RecordJudge(*p, source_text(tk::prop::kButtonCaption));
+    });
+    toolkit.SetHandler(c.按钮ABCD, Event::Click, [p, source_text] {
+        RecordLetter(*p, source_text(tk::prop::kButtonCaption));
+    });
     toolkit.SetHandler(c.重新出卷, Event::Click, [p] { StartNewPaper(*p); });
     toolkit.SetHandler(c.交卷, Event::Click, [p] { Submit(*p); });
     toolkit.SetHandler(c.查看题解, Event::Click, [p] { OpenExplanation(*p); });
     toolkit.SetHandler(c.时钟1, Event::Tick, [p] { OnTimerTick(*p); });
 }
 
-tk::ControlRef LoadExamWindow(Program& program, const tk::WindowSpec& form) {
-    tk::Toolkit& toolkit = program.toolkit;
-    return toolkit.LoadWindow(form, [&program, &toolkit] {
-        ConnectExamWindow(program, toolkit.EventSource().ref);
-        OnWindowCreated(program);
+tk::ControlRef LoadExamWindow(ExamWindow& window, const tk::WindowSpec& form) {
+    tk::Toolkit& toolkit = window.toolkit;
+    return toolkit.LoadWindow(form, [&window, &toolkit] {
+        ConnectExamWindow(window, toolkit.EventSource().ref);
+        OnWindowCreated(window);
     });
 }
 

@@ -6,23 +6,24 @@
 
 namespace mx {
 
-struct Program;
+class ExamWindow;
 
-// The six arrays with their element counts, zero-filled.
-void AllocateControlArrays(Program& program);
-void ReleaseControlArrays(Program& program);
+// The six arrays with their element counts, zero-filled: the window's five arrays of
+// controls and the program's answers.
+void AllocateControlArrays(ExamWindow& window);
+void ReleaseControlArrays(ExamWindow& window);
 
 // The rows of the answer sheet: 2 for a paper of exactly 50 records, else 4.
 int SheetRows(int record_count);
 
 // The creation event of 考试: the set-up actions, in their fixed order.
-void OnWindowCreated(Program& program);
+void OnWindowCreated(ExamWindow& window);
 
 // Looks up the named controls of the created window and binds the event handlers.
-void ConnectExamWindow(Program& program, tk::ControlRef window);
+void ConnectExamWindow(ExamWindow& window, tk::ControlRef created);
 
 // Loads the window from `form`; its creation event connects the window and runs
-// OnWindowCreated before the window is shown. Program::views must be set.
-tk::ControlRef LoadExamWindow(Program& program, const tk::WindowSpec& form);
+// OnWindowCreated before the window is shown. The program's view must be `window`.
+tk::ControlRef LoadExamWindow(ExamWindow& window, const tk::WindowSpec& form);
 
 }  // namespace mx

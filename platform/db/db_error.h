@@ -1,7 +1,7 @@
 #pragma once
 // Why the database layer could not do what it was asked: a code and what it is about, never a
-// finished sentence. Each front end words it: the window in Chinese (ChineseText), the bank
-// tool in the user's language.
+// finished sentence. Each front end words it: the window in Chinese (window/db_error_text.h),
+// the bank tool in the user's language (tools/db_error_text.h).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -100,14 +100,5 @@ DbError Failure(DbErrc code, std::string_view table = {});
 bool IsNotABank(DbErrc code);
 // Whether the code is a fault of the SQL text.
 bool IsSqlError(DbErrc code);
-
-// The sentence the program shows for `error`. For an open failure it names the file:
-// "无法打开数据库文件“x”：…"; while reading, "数据库文件“x”：…"; a SQL error says where in the
-// statement: "第 12 个字符处错误：找不到列 idx".
-std::string ChineseText(const DbError& error);
-// The fault of a SELECT alone, without the file: "第 12 个字符处错误：找不到列 idx".
-std::string ChineseSqlText(const DbError& error);
-// The reason of an open failure alone, without the file: "文件不存在".
-std::string ChineseReason(const DbError& error);
 
 }  // namespace mx::db

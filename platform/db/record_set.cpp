@@ -1,6 +1,5 @@
 #include "db/record_set.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "core/ascii_case.h"
@@ -34,7 +33,6 @@ bool Connection::Connect(const std::string& file, const std::string& password) {
     database_ = Database::Open(file, last_failure_);
     if (database_)
         last_failure_ = DbError{};
-    last_error_ = ChineseText(last_failure_);
     return database_ != nullptr;
 }
 
@@ -46,9 +44,6 @@ void Connection::Close() {
 
 bool Connection::IsOpen() const {
     return database_ != nullptr;
-}
-const std::string& Connection::LastError() const {
-    return last_error_;
 }
 const DbError& Connection::LastFailure() const {
     return last_failure_;
@@ -117,18 +112,10 @@ void RecordSet::Bind(Connection& connection) {
 
 bool RecordSet::Open(const std::string& sql, int mode) {
     Close();
-    // The box names what failed; a statement that does not compile is shown under it, so
-    // that whoever wrote it sees where.
     const auto fail = [this, &sql](DbError error) {
         last_failure_ = std::move(error);
-        last_error_ = ChineseText(last_failure_);
-        if (last_failure_.stage == DbStage::Compile)
-            last_error_ += "\n" + sql;
-        if (error_box_) {
-            error_box_(last_error_);
-        } else {
-            std::fprintf(stderr, "%s\n", last_error_.c_str());
-        }
+        if (error_box_)
+            error_box_(last_failure_, sql);
         return false;
     };
     if (mode != 1) {
@@ -156,7 +143,6 @@ bool RecordSet::Open(const std::string& sql, int mode) {
     result_->rows = std::move(result.rows);
     current_ = result_->rows.empty() ? -1 : 0;
     last_failure_ = DbError{};
-    last_error_.clear();
     return true;
 }
 
@@ -234,9 +220,6 @@ const std::vector<Row>& RecordSet::Rows() const {
     return HasResult() ? result_->rows : none;
 }
 
-const std::string& RecordSet::LastError() const {
-    return last_error_;
-}
 const DbError& RecordSet::LastFailure() const {
     return last_failure_;
 }

@@ -34,10 +34,8 @@ class Connection {
     bool Connect(const std::string& file, const std::string& password);
     void Close();
     bool IsOpen() const;
-    // Why the last Connect failed, in Chinese, naming the file; "" after a success.
-    const std::string& LastError() const;
-    // The same as a code and what it is about (code None after a success), for front
-    // ends that word it themselves.
+    // Why the last Connect failed: a code and what it is about, naming the file (code None
+    // after a success). Each front end words it.
     const DbError& LastFailure() const;
     const std::string& File() const;
 
@@ -69,14 +67,13 @@ class Connection {
     std::uint64_t generation_ = 0;  // bumped by every Connect/Close
     std::string file_;
     DbError last_failure_;
-    std::string last_error_;
 };
 
 class RecordSet {
   public:
-    // Shows the engine's error description for a failed Open (an OK-only box in the
-    // window; captured in tests). Without one, the description goes to stderr.
-    using ErrorBox = std::function<void(const std::string& description)>;
+    // Shows why an Open of `sql` failed (an OK-only box in the window, worded there;
+    // captured in tests). Without one, nothing is shown: LastFailure says why.
+    using ErrorBox = std::function<void(const DbError& error, const std::string& sql)>;
 
     RecordSet();
     ~RecordSet();
@@ -107,9 +104,7 @@ class RecordSet {
     // Advanced use (tools, tests): the result's columns and rows.
     const std::vector<Column>& Columns() const;
     const std::vector<Row>& Rows() const;
-    // The description shown for the last failed Open.
-    const std::string& LastError() const;
-    // Why the last Open failed, for front ends that word it themselves.
+    // Why the last Open failed.
     const DbError& LastFailure() const;
 
   private:
@@ -122,7 +117,6 @@ class RecordSet {
     std::int32_t current_ = -1;
     ErrorBox error_box_;
     DbError last_failure_;
-    std::string last_error_;
 };
 
 }  // namespace mx::db

@@ -15,6 +15,7 @@
 #include "db/record_set.h"
 #include "support/mdb_export.h"
 #include "support/question_bank.h"
+#include "window/db_error_text.h"
 
 namespace mx::test {
 
@@ -121,12 +122,13 @@ inline Readback ReadBackThroughDatabase(const std::string& path,
     Readback result;
     db::Connection connection;
     if (!connection.Connect(path, "")) {
-        result.refused.push_back("connect: " + connection.LastError());
+        result.refused.push_back("connect: " + ChineseText(connection.LastFailure()));
         return result;
     }
     db::RecordSet records;
     std::string box;
-    records.SetErrorBox([&box](const std::string& text) { box = text; });
+    records.SetErrorBox([&box](const db::DbError& error_shown, const std::string& sql_shown) {
+        const std::string text = ErrorBoxText(error_shown, sql_shown); box = text; });
     records.Bind(connection);
     for (const db::WriteTable& table : tables) {
         if (!records.Open("select * from [" + table.name + "]", 1)) {
@@ -138,7 +140,7 @@ inline Readback ReadBackThroughDatabase(const std::string& path,
         db::DbError error;
         if (!connection.Scan(
                 table.name, [&scanned](const db::Row& row) { scanned.push_back(row); }, error)) {
-            result.refused.push_back("scan of " + table.name + ": " + db::ChineseText(error));
+            result.refused.push_back("scan of " + table.name + ": " + ChineseText(error));
             continue;
         }
         CompareRows(table, scanned, "scan", result.changed);

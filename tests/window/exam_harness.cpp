@@ -84,47 +84,47 @@ void RecordingViews::Log(const std::string& call) {
     calls.push_back(call + "@" + std::to_string(program_.CurrentQuestion));
 }
 
-void RecordingViews::ShowQuestion(std::int32_t position) {
+void RecordingViews::ShowQuestion(std::int32_t position, PaperQuestion question, bool answering) {
     Log("Show(" + std::to_string(position) + ")");
-    inner_.ShowQuestion(position);
+    inner_.ShowQuestion(position, std::move(question), answering);
 }
 
-void RecordingViews::RestoreSelection(std::int32_t number) {
+void RecordingViews::RestoreSelection(std::int32_t number, std::int32_t type, AnswerCode answer) {
     Log("Restore(" + std::to_string(number) + ")");
-    inner_.RestoreSelection(number);
+    inner_.RestoreSelection(number, type, answer);
 }
 
-void RecordingViews::ApplyModeLayout() {
+void RecordingViews::ApplyModeLayout(bool answering) {
     Log("Layout");
-    inner_.ApplyModeLayout();
+    inner_.ApplyModeLayout(answering);
 }
 
-void RecordingViews::ShowVerdict(std::int32_t position) {
+void RecordingViews::ShowVerdict(std::int32_t position, const Verdict& verdict) {
     Log("Verdict(" + std::to_string(position) + ")");
-    inner_.ShowVerdict(position);
+    inner_.ShowVerdict(position, verdict);
 }
 
-void RecordingViews::FocusSheetButton(tk::ControlRef target) {
-    Log("Focus(" + program_.toolkit.GetText(target, tk::prop::kTag) + ")");
-    inner_.FocusSheetButton(target);
+void RecordingViews::FocusSheetButton(std::int32_t target, std::int32_t left, SheetLook left_look) {
+    Log("Focus(" + std::to_string(target) + ")");
+    inner_.FocusSheetButton(target, left, left_look);
 }
 
-void RecordingViews::ApplySheetLook(tk::ControlRef button, SheetLook look) {
+void RecordingViews::ApplySheetLook(std::int32_t number, SheetLook look) {
     if (log_looks)
-        Log("Look(" + program_.toolkit.GetText(button, tk::prop::kTag) + ")");
-    inner_.ApplySheetLook(button, look);
+        Log("Look(" + std::to_string(number) + ")");
+    inner_.ApplySheetLook(number, look);
 }
 
 void ExamHarness::RecordCalls() {
-    recorder = std::make_unique<RecordingViews>(*program, *views);
-    program->views = recorder.get();
+    recorder = std::make_unique<RecordingViews>(*program, *view);
+    program->view = recorder.get();
 }
 
 ExamHarness::ExamHarness(const std::string& bank_path) : toolkit(SharedToolkit()) {
     const std::string directory = std::filesystem::path(bank_path).parent_path().string();
-    program = std::make_unique<Program>(toolkit, clock, random, directory, "http://tiku.test");
-    views = std::make_unique<WindowViews>(*program);
-    program->views = views.get();
+    program = std::make_unique<Program>(clock, random, directory, "http://tiku.test");
+    view = std::make_unique<ExamWindow>(toolkit, *program);
+    program->view = view.get();
 }
 
 ExamHarness::~ExamHarness() {
@@ -133,9 +133,9 @@ ExamHarness::~ExamHarness() {
 }
 
 void ExamHarness::Load() {
-    AllocateControlArrays(*program);
+    AllocateControlArrays(*view);
     BoxCloser closer;
-    window = LoadExamWindow(*program, ExamWindowForm());
+    window = LoadExamWindow(*view, ExamWindowForm());
     setup_boxes = closer.texts;
     setup_box_formats = closer.formats;
 }
@@ -181,7 +181,7 @@ bool ExamHarness::Checked(tk::ControlRef ref) const {
 std::string ExamHarness::CheckedRadios() const {
     std::string digits;
     for (int k = 1; k <= 4; ++k) {
-        if (Checked(program->OptionRadios[k - 1]))
+        if (Checked(view->OptionRadios[k - 1]))
             digits += static_cast<char>('0' + k);
     }
     return digits;
@@ -190,7 +190,7 @@ std::string ExamHarness::CheckedRadios() const {
 std::string ExamHarness::CheckedBoxes() const {
     std::string digits;
     for (int k = 1; k <= 4; ++k) {
-        if (Checked(program->OptionChecks[k - 1]))
+        if (Checked(view->OptionChecks[k - 1]))
             digits += static_cast<char>('0' + k);
     }
     return digits;

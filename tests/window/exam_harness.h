@@ -15,7 +15,7 @@
 #include "core/random_source.h"
 #include "engine/program.h"
 #include "toolkit/toolkit.h"
-#include "window/window_views.h"
+#include "window/exam_window.h"
 
 namespace mx::test {
 
@@ -69,24 +69,46 @@ class BoxCloser {
     bool closing_ = false;
 };
 
-// Logs each view call with the CurrentQuestion it met ("Focus(6)@5": the button of
-// question 6 focused while 5 was current), then lets the window draw.
-class RecordingViews final : public ExamViews {
+// Logs each call of the question view and the answer sheet with the CurrentQuestion it met
+// ("Focus(6)@5": the button of question 6 focused while 5 was current), then lets the
+// window draw; the window's other calls pass straight on.
+class RecordingViews final : public ExamView {
   public:
-    RecordingViews(Program& program, ExamViews& inner) : program_(program), inner_(inner) {}
-    void ShowQuestion(std::int32_t position) override;
-    void RestoreSelection(std::int32_t number) override;
-    void ApplyModeLayout() override;
-    void ShowVerdict(std::int32_t position) override;
-    void FocusSheetButton(tk::ControlRef target) override;
-    void ApplySheetLook(tk::ControlRef button, SheetLook look) override;
+    RecordingViews(Program& program, ExamView& inner) : program_(program), inner_(inner) {}
+    void ShowQuestion(std::int32_t position, PaperQuestion question, bool answering) override;
+    void RestoreSelection(std::int32_t number, std::int32_t type, AnswerCode answer) override;
+    void ApplyModeLayout(bool answering) override;
+    void ShowVerdict(std::int32_t position, const Verdict& verdict) override;
+    void FocusSheetButton(std::int32_t target, std::int32_t left, SheetLook left_look) override;
+    void ApplySheetLook(std::int32_t number, SheetLook look) override;
+
+    void ShowTitle(const std::string& title) override { inner_.ShowTitle(title); }
+    void FitTwoRowSheet() override { inner_.FitTwoRowSheet(); }
+    void ShowScore(const std::string& caption) override { inner_.ShowScore(caption); }
+    void ShowTimeLeft(const std::string& text) override { inner_.ShowTimeLeft(text); }
+    void SetTickPeriod(int milliseconds) override { inner_.SetTickPeriod(milliseconds); }
+    void ShowMessage(const std::string& text) override { inner_.ShowMessage(text); }
+    void ShowDatabaseError(const db::DbError& error, const std::string& sql) override {
+        inner_.ShowDatabaseError(error, sql);
+    }
+    std::string ExplanationAddress() override { return inner_.ExplanationAddress(); }
+    void OpenWebAddress(const std::string& address) override { inner_.OpenWebAddress(address); }
+    bool OptionTicked(int option) override { return inner_.OptionTicked(option); }
+    void SetOptionTicked(int option, bool ticked) override {
+        inner_.SetOptionTicked(option, ticked);
+    }
+    void SetRadioChecked(int option, bool checked) override {
+        inner_.SetRadioChecked(option, checked);
+    }
+    bool AutoAdvanceOn() override { return inner_.AutoAdvanceOn(); }
+
     std::vector<std::string> calls;
     bool log_looks = false;
 
   private:
     void Log(const std::string& call);
     Program& program_;
-    ExamViews& inner_;
+    ExamView& inner_;
 };
 
 class ExamHarness {
@@ -105,13 +127,13 @@ class ExamHarness {
     FixedClock clock{TestNow()};
     FixedRandom random;
     std::unique_ptr<Program> program;
-    std::unique_ptr<WindowViews> views;
+    std::unique_ptr<ExamWindow> view;
     tk::ControlRef window;
     std::vector<std::string> setup_boxes;
     std::vector<Qt::TextFormat> setup_box_formats;
 
-    const ExamControls& c() const { return program->controls; }
-    tk::ControlRef Sheet(int number) const { return program->SheetButtons[number - 1]; }
+    const ExamControls& c() const { return view->controls; }
+    tk::ControlRef Sheet(int number) const { return view->SheetButtons[number - 1]; }
 
     // From now on the view calls are logged in `recorder->calls`.
     void RecordCalls();
@@ -120,10 +142,10 @@ class ExamHarness {
     // User actions.
     void Click(tk::ControlRef ref);
     void ClickSheet(int number) { Click(Sheet(number)); }
-    void ClickRadio(int option) { Click(program->OptionRadios[option - 1]); }
-    void ClickCheck(int option) { Click(program->OptionChecks[option - 1]); }
-    void ClickLetter(char letter) { Click(program->LetterButtons[letter - 'A']); }
-    void ClickJudge(bool right) { Click(program->JudgeButtons[right ? 0 : 1]); }
+    void ClickRadio(int option) { Click(view->OptionRadios[option - 1]); }
+    void ClickCheck(int option) { Click(view->OptionChecks[option - 1]); }
+    void ClickLetter(char letter) { Click(view->LetterButtons[letter - 'A']); }
+    void ClickJudge(bool right) { Click(view->JudgeButtons[right ? 0 : 1]); }
     // Types `text` into the jump box one character at a time.
     void Type(const std::string& text);
     void ClearJumpBox();

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/navigation.h"
 #include "engine/load_paper.h"
+#include "engine/navigation.h"
 #include "engine/paper.h"
 #include "engine/scoring.h"
 #include "exam_harness.h"
@@ -42,12 +42,13 @@ TEST_P(UnknownProfileTest, TellsTheUserThenOpensTheConfigurationRow) {
     // The flow goes on as before: no profile, no paper query, the record set still
     // holds the configuration row.
     const Program& p = *exam.program;
+    const ExamWindow& w = *exam.view;
     EXPECT_EQ(p.ProfileCode, 0);
     EXPECT_EQ(p.Deadline, 0.0);
     EXPECT_EQ(PaperSize(p), 1);
     EXPECT_EQ(exam.toolkit.GetText(exam.window, tk::prop::kWindowCaption), "错配题库");
     EXPECT_EQ(exam.toolkit.GetInt(exam.window, tk::prop::kHeight), 538);
-    EXPECT_FALSE(p.SheetButtons[99].IsEmpty());
+    EXPECT_FALSE(w.SheetButtons[99].IsEmpty());
     EXPECT_EQ(p.ExamMode, kAnswering);
 
     exam.Click(exam.c().下一题);
@@ -86,11 +87,12 @@ TEST_P(BrokenBankTest, ErrorBoxNamesTheFileThenTheWindowOpensEmpty) {
     EXPECT_NE(exam.setup_boxes[0].find(path), std::string::npos) << exam.setup_boxes[0];
 
     const Program& p = *exam.program;
+    const ExamWindow& w = *exam.view;
     EXPECT_EQ(PaperSize(p), -1);
     EXPECT_EQ(p.ProfileCode, 0);
     EXPECT_EQ(exam.toolkit.GetText(exam.window, tk::prop::kWindowCaption), "");
     EXPECT_EQ(exam.QuestionCaption(), "1、");
-    EXPECT_FALSE(p.SheetButtons[99].IsEmpty());
+    EXPECT_FALSE(w.SheetButtons[99].IsEmpty());
     EXPECT_EQ(exam.Int(exam.c().时钟1, tk::prop::kTimerPeriod), 1000);
 
     exam.Click(exam.c().下一题);
@@ -165,7 +167,7 @@ TEST(ShortPaperTest, Km4WithFortyFiveQuestions) {
     ExamHarness exam(WriteBank("km4", {20, 20, 5}));
     exam.Load();
     ASSERT_EQ(PaperSize(*exam.program), 45);
-    ASSERT_FALSE(exam.program->SheetButtons[99].IsEmpty());  // four rows
+    ASSERT_FALSE(exam.view->SheetButtons[99].IsEmpty());  // four rows
     AnswerAllRight(exam);
     EXPECT_EQ(exam.SubmitAndClose(), "恭喜您考试过关,您的得分为:90分");
     EXPECT_EQ(exam.LookOf(45), "right");
@@ -189,7 +191,7 @@ TEST(FiftyRecordKm1Test, SubmitAndNewPaperStayOnTheBuiltSheet) {
     ExamHarness exam(WriteBank("km1", {20, 30}));
     exam.Load();
     ASSERT_EQ(PaperSize(*exam.program), 50);
-    ASSERT_TRUE(exam.program->SheetButtons[50].IsEmpty());
+    ASSERT_TRUE(exam.view->SheetButtons[50].IsEmpty());
     AnswerAllRight(exam);
     exam.program->Answers[9] = 0;
     try {
@@ -224,7 +226,7 @@ TEST_P(ReplacedBankTest, NothingLeadsPastTheBuiltSheet) {
     const std::string bank = WriteBank("km4", {20, 25, 5});
     ExamHarness exam(bank);
     exam.Load();
-    ASSERT_TRUE(exam.program->SheetButtons[50].IsEmpty());
+    ASSERT_TRUE(exam.view->SheetButtons[50].IsEmpty());
     exam.SubmitAndClose();
     // No answer stored anywhere: every question left unanswered counts as right.
     std::vector<Question> questions = GeneratedQuestions({40, 60});
@@ -273,7 +275,7 @@ TEST(FatalErrorTest, IndexPastTheArraysIsFatal) {
         EXPECT_EQ(fatal.code, 1);
     }
     try {
-        static_cast<void>(exam.program->SheetButtons[-1]);
+        static_cast<void>(exam.view->SheetButtons[-1]);
         FAIL() << "no fatal error";
     } catch (const FatalRaised& fatal) {
         EXPECT_EQ(fatal.code, 4);

@@ -343,7 +343,7 @@ TEST_F(NavigationTest, SheetLooksWhileAnswering) {
 }
 
 TEST_F(NavigationTest, OptionsFollowTheQuestionType) {
-    const auto& p = *exam->program;
+    const auto& w = *exam->view;
     struct Case {
         int question;
         const char* radios_shown;
@@ -363,34 +363,34 @@ TEST_F(NavigationTest, OptionsFollowTheQuestionType) {
         std::string radios;
         std::string boxes;
         for (int k = 1; k <= 4; ++k) {
-            if (exam->Visible(p.OptionRadios[k - 1]))
+            if (exam->Visible(w.OptionRadios[k - 1]))
                 radios += static_cast<char>('0' + k);
-            if (exam->Visible(p.OptionChecks[k - 1]))
+            if (exam->Visible(w.OptionChecks[k - 1]))
                 boxes += static_cast<char>('0' + k);
         }
         EXPECT_EQ(radios, c.radios_shown);
         EXPECT_EQ(boxes, c.boxes_shown);
-        EXPECT_EQ(exam->Visible(p.JudgeButtons[0]), c.judges);
-        EXPECT_EQ(exam->Visible(p.JudgeButtons[1]), c.judges);
+        EXPECT_EQ(exam->Visible(w.JudgeButtons[0]), c.judges);
+        EXPECT_EQ(exam->Visible(w.JudgeButtons[1]), c.judges);
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(exam->Visible(p.LetterButtons[k]), c.letters);
+            EXPECT_EQ(exam->Visible(w.LetterButtons[k]), c.letters);
         EXPECT_EQ(exam->QuestionCaption().rfind(std::to_string(c.question) + "、题目", 0), 0u);
     }
 }
 
 TEST_F(NavigationTest, SingleChoiceAfterTrueFalseShowsTheNewTexts) {
-    const auto& p = *exam->program;
+    const auto& w = *exam->view;
     exam->ClickSheet(kFirstSingle);
     const std::string caption = exam->QuestionCaption();
     const std::string id = caption.substr(caption.find("题目") + std::string("题目").size());
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(exam->Text(p.OptionRadios[k - 1], tk::prop::kCheckCaption),
+        EXPECT_EQ(exam->Text(w.OptionRadios[k - 1], tk::prop::kCheckCaption),
                   "选项" + id + "-" + std::to_string(k));
     }
     // Hidden options keep what an earlier question left.
     exam->ClickSheet(1);
-    EXPECT_EQ(exam->Text(p.OptionRadios[2], tk::prop::kCheckCaption), "选项" + id + "-3");
-    EXPECT_EQ(exam->Text(p.OptionRadios[0], tk::prop::kCheckCaption), "正确");
+    EXPECT_EQ(exam->Text(w.OptionRadios[2], tk::prop::kCheckCaption), "选项" + id + "-3");
+    EXPECT_EQ(exam->Text(w.OptionRadios[0], tk::prop::kCheckCaption), "正确");
 }
 
 }  // namespace

@@ -302,15 +302,16 @@ TEST(ReviewTest, TrueFalseShowsRadiosButNoQuickButtons) {
     exam.Load();
     exam.SubmitAndClose();
     const Program& p = *exam.program;
+    const ExamWindow& w = *exam.view;
     EXPECT_EQ(p.CurrentType, kTrueFalse);
-    EXPECT_TRUE(exam.Visible(p.OptionRadios[0]));
-    EXPECT_TRUE(exam.Visible(p.OptionRadios[1]));
+    EXPECT_TRUE(exam.Visible(w.OptionRadios[0]));
+    EXPECT_TRUE(exam.Visible(w.OptionRadios[1]));
     for (int k = 0; k < 2; ++k)
-        EXPECT_FALSE(exam.Visible(p.JudgeButtons[k]));
+        EXPECT_FALSE(exam.Visible(w.JudgeButtons[k]));
     exam.ClickSheet(30);
     for (int k = 0; k < 4; ++k)
-        EXPECT_FALSE(exam.Visible(p.LetterButtons[k]));
-    EXPECT_TRUE(exam.Visible(p.OptionRadios[3]));
+        EXPECT_FALSE(exam.Visible(w.LetterButtons[k]));
+    EXPECT_TRUE(exam.Visible(w.OptionRadios[3]));
 }
 
 struct ExplainCase {
@@ -530,6 +531,7 @@ TEST(StartNewPaperTest, FreshPaperAnsweringAgain) {
     EXPECT_EQ(exam.recorder->calls, expected);
 
     const Program& p = *exam.program;
+    const ExamWindow& w = *exam.view;
     EXPECT_EQ(exam.random.reseeds, 6);
     EXPECT_EQ(p.Deadline, AddMinutes(exam.clock.Now(), 30));
     EXPECT_EQ(p.ExamMode, kAnswering);
@@ -544,10 +546,10 @@ TEST(StartNewPaperTest, FreshPaperAnsweringAgain) {
     EXPECT_FALSE(exam.Visible(exam.c().答题状况));
     // Question 1 was drawn while the mode was still Reviewing, so its judgement buttons
     // stay hidden until the user moves; the two radio buttons still answer it.
-    EXPECT_FALSE(exam.Visible(p.JudgeButtons[0]));
-    EXPECT_TRUE(exam.Visible(p.OptionRadios[0]));
+    EXPECT_FALSE(exam.Visible(w.JudgeButtons[0]));
+    EXPECT_TRUE(exam.Visible(w.OptionRadios[0]));
     exam.Click(exam.c().下一题);
-    EXPECT_TRUE(exam.Visible(p.JudgeButtons[0]));
+    EXPECT_TRUE(exam.Visible(w.JudgeButtons[0]));
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ TEST_P(StartUpTest, BuildsTheWindowForThePaper) {
     ExamHarness exam(WriteBank(p.ksmode, p.bank, 45000.0, "驾驶员理论考试"));
     exam.Load();
     Program& program = *exam.program;
+    ExamWindow& window = *exam.view;
     tk::Toolkit& toolkit = exam.toolkit;
 
     EXPECT_TRUE(exam.setup_boxes.empty());
@@ -69,7 +70,7 @@ TEST_P(StartUpTest, BuildsTheWindowForThePaper) {
     // The sheet: rows of 25 numbered left to right, inside the group box.
     for (int n = 1; n <= 100; ++n) {
         SCOPED_TRACE(n);
-        const tk::ControlRef button = program.SheetButtons[n - 1];
+        const tk::ControlRef button = window.SheetButtons[n - 1];
         const int row = (n - 1) / 25 + 1;
         const int col = (n - 1) % 25 + 1;
         if (row > p.rows) {
@@ -88,23 +89,23 @@ TEST_P(StartUpTest, BuildsTheWindowForThePaper) {
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
         for (const tk::ControlRef option :
-             {program.OptionChecks[k - 1], program.OptionRadios[k - 1]}) {
+             {window.OptionChecks[k - 1], window.OptionRadios[k - 1]}) {
             EXPECT_EQ(toolkit.GetInt(option, kLeft), 30);
             EXPECT_EQ(toolkit.GetInt(option, kTop), 40 * k + 60);
             EXPECT_EQ(toolkit.GetText(option, kTag), NumberText(k));
         }
-        const tk::ControlRef letter = program.LetterButtons[k - 1];
+        const tk::ControlRef letter = window.LetterButtons[k - 1];
         EXPECT_EQ(toolkit.GetInt(letter, kLeft), 16 + 45 * (k - 1));
         EXPECT_EQ(toolkit.GetInt(letter, kTop), 300);
         EXPECT_EQ(toolkit.GetText(letter, kButtonCaption),
                   std::string(1, static_cast<char>('A' + k - 1)));
     }
-    EXPECT_EQ(toolkit.GetInt(program.JudgeButtons[0], kLeft), 16);
-    EXPECT_EQ(toolkit.GetInt(program.JudgeButtons[1], kLeft), 106);
-    EXPECT_EQ(toolkit.GetInt(program.JudgeButtons[0], kTop), 300);
-    EXPECT_EQ(toolkit.GetInt(program.JudgeButtons[1], kTop), 300);
-    EXPECT_EQ(toolkit.GetText(program.JudgeButtons[0], kButtonCaption), "正确");
-    EXPECT_EQ(toolkit.GetText(program.JudgeButtons[1], kButtonCaption), "错误");
+    EXPECT_EQ(toolkit.GetInt(window.JudgeButtons[0], kLeft), 16);
+    EXPECT_EQ(toolkit.GetInt(window.JudgeButtons[1], kLeft), 106);
+    EXPECT_EQ(toolkit.GetInt(window.JudgeButtons[0], kTop), 300);
+    EXPECT_EQ(toolkit.GetInt(window.JudgeButtons[1], kTop), 300);
+    EXPECT_EQ(toolkit.GetText(window.JudgeButtons[0], kButtonCaption), "正确");
+    EXPECT_EQ(toolkit.GetText(window.JudgeButtons[1], kButtonCaption), "错误");
 
     // Ends answering, question 1 on screen, the countdown started but not yet shown.
     EXPECT_EQ(program.ExamMode, kAnswering);
@@ -118,10 +119,10 @@ TEST_P(StartUpTest, BuildsTheWindowForThePaper) {
     EXPECT_TRUE(exam.Visible(exam.c().编辑框1));
     // The first question is a true/false one: two radios and the judgement buttons.
     EXPECT_EQ(program.CurrentType, kTrueFalse);
-    EXPECT_TRUE(exam.Visible(program.JudgeButtons[0]));
-    EXPECT_FALSE(exam.Visible(program.LetterButtons[0]));
-    EXPECT_TRUE(exam.Visible(program.OptionRadios[1]));
-    EXPECT_FALSE(exam.Visible(program.OptionRadios[2]));
+    EXPECT_TRUE(exam.Visible(window.JudgeButtons[0]));
+    EXPECT_FALSE(exam.Visible(window.LetterButtons[0]));
+    EXPECT_TRUE(exam.Visible(window.OptionRadios[1]));
+    EXPECT_FALSE(exam.Visible(window.OptionRadios[2]));
 }
 
 TEST_P(StartUpTest, PaperFollowsTheTypeGroups) {

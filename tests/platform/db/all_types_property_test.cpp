@@ -21,6 +21,7 @@
 #include "db/jet4_writer.h"
 #include "support/bank_tables_compare.h"
 #include "support/random_bank.h"
+#include "window/db_error_text.h"
 
 namespace mx::db {
 namespace {
@@ -252,7 +253,7 @@ void CheckBank(std::uint64_t seed) {
         << " row " << write_error.row << " column " << write_error.column;
 
     Connection connection;
-    ASSERT_TRUE(connection.Connect(path, "")) << "seed " << seed << ": " << connection.LastError();
+    ASSERT_TRUE(connection.Connect(path, "")) << "seed " << seed << ": " << ChineseText(connection.LastFailure());
     BankTables bank;
     DbError error;
     ASSERT_TRUE(ReadBankTables(connection, bank, error))
@@ -328,7 +329,7 @@ TEST(ValidBanksAllTypes, EdgesReadBackExactly) {
     };
     const std::string path = test::WriteTempBank({table});
     Connection connection;
-    ASSERT_TRUE(connection.Connect(path, "")) << connection.LastError();
+    ASSERT_TRUE(connection.Connect(path, "")) << ChineseText(connection.LastFailure());
     BankTables bank;
     DbError error;
     ASSERT_TRUE(ReadBankTables(connection, bank, error)) << ChineseText(error);

@@ -19,6 +19,7 @@
 #include "db/record_set.h"
 #include "db/worker/mdb_file.h"
 #include "support/real_banks.h"
+#include "window/db_error_text.h"
 
 namespace mx::db {
 namespace {
@@ -157,29 +158,30 @@ TEST(BadFiles, EachHasItsBehaviourAndNoneCrashesOrHangs) {
         Connection connection;
         RecordSet records;
         std::vector<std::string> boxes;
-        records.SetErrorBox([&boxes](const std::string& text) { boxes.push_back(text); });
+        records.SetErrorBox([&boxes](const db::DbError& error_shown, const std::string& sql_shown) {
+        const std::string text = ErrorBoxText(error_shown, sql_shown); boxes.push_back(text); });
         const bool connected = connection.Connect(path, "");
         records.Bind(connection);
         const bool opened = records.Open(kKm1, 1);
         switch (bad.outcome) {
             case Outcome::NotConnected:
                 EXPECT_FALSE(connected);
-                EXPECT_NE(connection.LastError().find("“" + path + "”"), std::string::npos)
-                    << connection.LastError();
-                EXPECT_NE(connection.LastError().find(bad.message), std::string::npos)
-                    << connection.LastError();
+                EXPECT_NE(ChineseText(connection.LastFailure()).find("“" + path + "”"), std::string::npos)
+                    << ChineseText(connection.LastFailure());
+                EXPECT_NE(ChineseText(connection.LastFailure()).find(bad.message), std::string::npos)
+                    << ChineseText(connection.LastFailure());
                 EXPECT_FALSE(opened);
                 ASSERT_EQ(boxes.size(), 1u);
-                EXPECT_EQ(boxes[0], connection.LastError());
+                EXPECT_EQ(boxes[0], ChineseText(connection.LastFailure()));
                 break;
             case Outcome::OpenFails:
-                EXPECT_TRUE(connected) << connection.LastError();
+                EXPECT_TRUE(connected) << ChineseText(connection.LastFailure());
                 EXPECT_FALSE(opened);
                 ASSERT_EQ(boxes.size(), 1u);
                 EXPECT_NE(boxes[0].find(bad.message), std::string::npos) << boxes[0];
                 break;
             case Outcome::Reads:
-                EXPECT_TRUE(connected) << connection.LastError();
+                EXPECT_TRUE(connected) << ChineseText(connection.LastFailure());
                 EXPECT_TRUE(opened) << (boxes.empty() ? "" : boxes[0]);
                 break;
         }
@@ -218,7 +220,7 @@ TEST(BadFiles, UnreadableFileConnectsSilently) {
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
     Connection connection;
     EXPECT_FALSE(connection.Connect(path, ""));
-    EXPECT_NE(connection.LastError().find("没有读取权限"), std::string::npos);
+    EXPECT_NE(ChineseText(connection.LastFailure()).find("没有读取权限"), std::string::npos);
     chmod(path.c_str(), 0600);
 }
 
@@ -272,7 +274,7 @@ TEST(BadFiles, ChangesAfterConnectFailTheNextQueryButNotTheResultInHand) {
         const std::string path = WriteBytes(GoodBankBytes());
         SetOldModificationTime(path);
         Connection connection;
-        ASSERT_TRUE(connection.Connect(path, "")) << connection.LastError();
+        ASSERT_TRUE(connection.Connect(path, "")) << ChineseText(connection.LastFailure());
         RecordSet earlier;
         earlier.Bind(connection);
         ASSERT_TRUE(earlier.Open("select * from shiti", 1));
@@ -281,7 +283,8 @@ TEST(BadFiles, ChangesAfterConnectFailTheNextQueryButNotTheResultInHand) {
 
         RecordSet next;
         std::vector<std::string> boxes;
-        next.SetErrorBox([&boxes](const std::string& text) { boxes.push_back(text); });
+        next.SetErrorBox([&boxes](const db::DbError& error_shown, const std::string& sql_shown) {
+        const std::string text = ErrorBoxText(error_shown, sql_shown); boxes.push_back(text); });
         next.Bind(connection);
         EXPECT_EQ(next.Open(kKm1, 1), change.queries_go_on);
         if (change.queries_go_on) {

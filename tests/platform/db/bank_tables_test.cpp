@@ -16,6 +16,7 @@
 #include "support/bank_tables_compare.h"
 #include "support/mdb_export.h"
 #include "support/real_banks.h"
+#include "window/db_error_text.h"
 
 namespace mx::db {
 namespace {
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 bool ReadBank(const std::string& path, BankTables& bank) {
     Connection connection;
     if (!connection.Connect(path, "")) {
-        ADD_FAILURE() << "cannot open " << path << ": " << connection.LastError();
+        ADD_FAILURE() << "cannot open " << path << ": " << ChineseText(connection.LastFailure());
         return false;
     }
     DbError error;
@@ -141,7 +142,7 @@ std::string ProgressBank() {
 
 TEST(BankTablesProgress, ReportsRowsOfTheTotalAndEndsAtIt) {
     Connection connection;
-    ASSERT_TRUE(connection.Connect(ProgressBank(), "")) << connection.LastError();
+    ASSERT_TRUE(connection.Connect(ProgressBank(), "")) << ChineseText(connection.LastFailure());
     std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
     BankTables bank;
     DbError error;
@@ -161,7 +162,7 @@ TEST(BankTablesProgress, ReportsRowsOfTheTotalAndEndsAtIt) {
 
 TEST(BankTablesProgress, CancellingFailsAndLeavesTheBankAsItWas) {
     Connection connection;
-    ASSERT_TRUE(connection.Connect(ProgressBank(), "")) << connection.LastError();
+    ASSERT_TRUE(connection.Connect(ProgressBank(), "")) << ChineseText(connection.LastFailure());
     BankTables bank;
     bank.tables.push_back({"earlier", {{"x", WriteType::Long}}, {}});
     DbError error;

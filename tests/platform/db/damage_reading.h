@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/record_set.h"
+#include "window/db_error_text.h"
 
 namespace mx::test {
 
@@ -32,17 +33,16 @@ inline Reading ReadTables(const std::string& path) {
     db::Connection connection;
     if (!connection.Connect(path, "")) {
         reading.refused = true;
-        reading.why = connection.LastError();
+        reading.why = ChineseText(connection.LastFailure());
         return reading;
     }
     reading.tables = connection.TableNames();
     for (const std::string& table : reading.tables) {
         db::RecordSet records;
-        records.SetErrorBox([](const std::string&) {});
         records.Bind(connection);
         if (!records.Open("select * from [" + table + "]", 1)) {
             reading.refused = true;
-            reading.why = records.LastError();
+            reading.why = ChineseText(records.LastFailure());
             return reading;
         }
         std::vector<std::string> rows;

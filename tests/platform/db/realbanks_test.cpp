@@ -18,6 +18,7 @@
 #include "db/record_set.h"
 #include "support/mdb_export.h"
 #include "support/real_banks.h"
+#include "window/db_error_text.h"
 
 namespace mx::db {
 namespace {
@@ -131,12 +132,13 @@ TEST(RealBanks, EveryTableAgreesWithMdbExport) {
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         Connection connection;
-        ASSERT_TRUE(connection.Connect(file.string(), "")) << connection.LastError();
+        ASSERT_TRUE(connection.Connect(file.string(), "")) << ChineseText(connection.LastFailure());
         EXPECT_EQ(connection.TableNames(), test::MdbTables(file.string()));
 
         RecordSet records;
         std::string box;
-        records.SetErrorBox([&](const std::string& text) { box = text; });
+        records.SetErrorBox([&](const db::DbError& error_shown, const std::string& sql_shown) {
+        const std::string text = ErrorBoxText(error_shown, sql_shown); box = text; });
         records.Bind(connection);
         for (const std::string& table : connection.TableNames()) {
             SCOPED_TRACE(table);
@@ -268,7 +270,7 @@ TEST(RealBanks, Jet3TextUsesTheCodePageOfTheHeader) {
     std::ofstream(path, std::ios::binary) << bytes;
 
     Connection connection;
-    ASSERT_TRUE(connection.Connect(path.string(), "")) << connection.LastError();
+    ASSERT_TRUE(connection.Connect(path.string(), "")) << ChineseText(connection.LastFailure());
     RecordSet records;
     records.Bind(connection);
     ASSERT_TRUE(records.Open("select * from Table1", 1));

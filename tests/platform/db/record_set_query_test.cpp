@@ -7,6 +7,7 @@
 
 #include "bank_fixture.h"
 #include "db/record_set.h"
+#include "window/db_error_text.h"
 
 namespace mx::db {
 namespace {
@@ -32,10 +33,11 @@ std::string SemanticsBank() {
 
 Ids OpenIds(const std::string& path, const std::string& sql, std::string* box = nullptr) {
     Connection connection;
-    EXPECT_TRUE(connection.Connect(path, "")) << connection.LastError();
+    EXPECT_TRUE(connection.Connect(path, "")) << ChineseText(connection.LastFailure());
     RecordSet records;
     std::string shown;
-    records.SetErrorBox([&shown](const std::string& text) { shown = text; });
+    records.SetErrorBox([&shown](const db::DbError& error_shown, const std::string& sql_shown) {
+        const std::string text = ErrorBoxText(error_shown, sql_shown); shown = text; });
     records.Bind(connection);
     const bool opened = records.Open(sql, 1);
     if (box != nullptr)

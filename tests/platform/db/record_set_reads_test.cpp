@@ -9,6 +9,7 @@
 #include "bank_fixture.h"
 #include "core/date_time.h"
 #include "db/record_set.h"
+#include "window/db_error_text.h"
 
 namespace mx::db {
 namespace {
@@ -19,7 +20,8 @@ struct Opened {
     std::vector<std::string> boxes;
 
     explicit Opened(const std::string& path) {
-        records.SetErrorBox([this](const std::string& text) { boxes.push_back(text); });
+        records.SetErrorBox([this](const db::DbError& error_shown, const std::string& sql_shown) {
+        const std::string text = ErrorBoxText(error_shown, sql_shown); boxes.push_back(text); });
         connection.Connect(path, "");
         records.Bind(connection);
     }
@@ -160,7 +162,7 @@ TEST(RecordSetReads, NoDataFileConnectsSilentlyAndTheFirstOpenShowsTheBox) {
     const std::string path = test::MakeTempDir() + "/data.mdb";
     Opened db(path);
     EXPECT_FALSE(db.connection.IsOpen());
-    EXPECT_NE(db.connection.LastError().find("“" + path + "”"), std::string::npos);
+    EXPECT_NE(ChineseText(db.connection.LastFailure()).find("“" + path + "”"), std::string::npos);
     EXPECT_TRUE(db.boxes.empty());  // Connect is silent
 
     EXPECT_FALSE(db.records.Open("select * from config", 1));

@@ -5,6 +5,7 @@
 
 #include "db/sql_expr.h"
 #include "db/sql_query.h"
+#include "window/db_error_text.h"
 
 namespace mx::db {
 namespace {

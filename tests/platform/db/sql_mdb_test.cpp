@@ -12,6 +12,7 @@
 #include "db/record_set.h"
 #include "db/sql_query.h"
 #include "sql_test_support.h"
+#include "window/db_error_text.h"
 
 namespace mx::db {
 namespace {
@@ -56,10 +57,11 @@ IdList Take(const IdList& ids, std::size_t count) {
 
 IdList OpenIds(const std::string& path, const std::string& sql) {
     Connection connection;
-    EXPECT_TRUE(connection.Connect(path, "")) << connection.LastError();
+    EXPECT_TRUE(connection.Connect(path, "")) << ChineseText(connection.LastFailure());
     RecordSet records;
     std::string shown;
-    records.SetErrorBox([&shown](const std::string& description) { shown = description; });
+    records.SetErrorBox([&shown](const db::DbError& error_shown, const std::string& sql_shown) {
+        const std::string description = ErrorBoxText(error_shown, sql_shown); shown = description; });
     records.Bind(connection);
     EXPECT_TRUE(records.Open(sql, 1)) << shown;
     IdList ids;

@@ -10,6 +10,7 @@
 #include "db/jet_rnd.h"
 #include "db/sql_expr.h"
 #include "db/sql_query.h"
+#include "window/db_error_text.h"
 #include "sql_test_support.h"
 
 namespace mx::db {

@@ -20,6 +20,7 @@
 #include "db/record_set.h"
 #include "db/worker_process.h"
 #include "support/real_banks.h"
+#include "window/db_error_text.h"
 
 namespace mx::db {
 namespace {
@@ -69,9 +70,8 @@ TEST_F(WorkerProcessTest, NoChildOutlivesItsConnection) {
         SCOPED_TRACE(file.name);
         {
             Connection connection;
-            EXPECT_EQ(connection.Connect(file.path, ""), file.connects) << connection.LastError();
+            EXPECT_EQ(connection.Connect(file.path, ""), file.connects) << ChineseText(connection.LastFailure());
             RecordSet records;
-            records.SetErrorBox([](const std::string&) {});
             records.Bind(connection);
             records.Open("select * from config", 1);
             // Connecting again ends the first worker before the next starts.
@@ -101,8 +101,8 @@ TEST_F(WorkerProcessTest, WithoutItsWorkerConnectSaysSo) {
     SetWorkerPath((fs::path(test::MakeTempDir()) / "mockexam-dbworker").string());
     Connection connection;
     EXPECT_FALSE(connection.Connect(WriteGoodBank("模拟考试"), ""));
-    EXPECT_NE(connection.LastError().find("mockexam-dbworker"), std::string::npos)
-        << connection.LastError();
+    EXPECT_NE(ChineseText(connection.LastFailure()).find("mockexam-dbworker"), std::string::npos)
+        << ChineseText(connection.LastFailure());
 }
 
 // libmdb prints warnings and page dumps about damaged files on stderr and stdout; they stay
@@ -134,7 +134,8 @@ TEST_F(WorkerProcessTest, NothingOfLibmdbReachesThisProcessesOutput) {
         Connection connection;
         connection.Connect(path, "");
         RecordSet records;
-        records.SetErrorBox([&errors](const std::string& text) { errors.push_back(text); });
+        records.SetErrorBox([&errors](const db::DbError& error_shown, const std::string& sql_shown) {
+        const std::string text = ErrorBoxText(error_shown, sql_shown); errors.push_back(text); });
         records.Bind(connection);
         records.Open("select * from config", 1);
         for (const std::string& table : connection.TableNames())
@@ -216,7 +217,7 @@ TEST_F(StoppedWorkerTest, AStoppedWorkerEndsTheWaitWithTheStallError) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, 10 * kShortStall);
         EXPECT_EQ(connection.LastFailure().code, DbErrc::WorkerStalled);
         EXPECT_EQ(connection.LastFailure().stage, DbStage::Open);
-        EXPECT_EQ(connection.LastError(),
+        EXPECT_EQ(ChineseText(connection.LastFailure()),
                   "无法打开数据库文件“" + bank +
                       "”：读取题库已有 1 秒没有进展（文件所在的文件夹可能没有响应），已停止读取");
         EXPECT_TRUE(Workers().empty());
@@ -224,11 +225,12 @@ TEST_F(StoppedWorkerTest, AStoppedWorkerEndsTheWaitWithTheStallError) {
     {
         SCOPED_TRACE("WhileReadingRows");
         Connection connection;
-        ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+        ASSERT_TRUE(connection.Connect(bank, "")) << ChineseText(connection.LastFailure());
         ASSERT_EQ(kill(OnlyWorker(), SIGSTOP), 0);
         RecordSet records;
         std::vector<std::string> boxes;
-        records.SetErrorBox([&boxes](const std::string& text) { boxes.push_back(text); });
+        records.SetErrorBox([&boxes](const db::DbError& error_shown, const std::string& sql_shown) {
+        const std::string text = ErrorBoxText(error_shown, sql_shown); boxes.push_back(text); });
         records.Bind(connection);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(records.Open("select * from shiti", 1));
@@ -243,8 +245,8 @@ TEST_F(StoppedWorkerTest, AStoppedWorkerEndsTheWaitWithTheStallError) {
         // The connection stays failed with the same words; a new Connect starts afresh.
         EXPECT_FALSE(records.Open("select * from config", 1));
         EXPECT_EQ(records.LastFailure().code, DbErrc::WorkerStalled);
-        ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
-        EXPECT_TRUE(records.Open("select * from config", 1)) << records.LastError();
+        ASSERT_TRUE(connection.Connect(bank, "")) << ChineseText(connection.LastFailure());
+        EXPECT_TRUE(records.Open("select * from config", 1)) << ChineseText(records.LastFailure());
     }
 }
 
@@ -270,10 +272,10 @@ TEST_F(StoppedWorkerTest, ASlowWorkerThatReadsOnIsWaitedFor) {
         bank = test::WriteTempBank({test::ConfigTable("km1", 45000.0, "模拟考试"),
                                     test::ShitiTable(test::GeneratedQuestions(
                                         {rows * 4 / 10, rows * 3 / 10, rows * 3 / 10}))});
-        ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+        ASSERT_TRUE(connection.Connect(bank, "")) << ChineseText(connection.LastFailure());
         records.Bind(connection);
         const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(records.Open("select * from shiti", 1)) << records.LastError();
+        ASSERT_TRUE(records.Open("select * from shiti", 1)) << ChineseText(records.LastFailure());
         unhindered = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - start);
         if (unhindered > 2 * run || attempt == 2)
@@ -308,7 +310,7 @@ TEST_F(StoppedWorkerTest, ASlowWorkerThatReadsOnIsWaitedFor) {
     done = true;
     slow.join();
     kill(worker, SIGCONT);
-    ASSERT_TRUE(opened) << records.LastError();
+    ASSERT_TRUE(opened) << ChineseText(records.LastFailure());
     EXPECT_EQ(records.RecordCount(), rows);
     ASSERT_GT(took, limit) << "the query was too quick to show anything (let run it took "
                            << unhindered.count() << " ms)";
@@ -321,11 +323,12 @@ TEST_F(StoppedWorkerTest, ASlowWorkerThatReadsOnIsWaitedFor) {
 TEST_F(WorkerProcessTest, AWorkerKilledFromOutsideIsNotADamagedBank) {
     const std::string bank = WriteGoodBank("模拟考试");
     Connection connection;
-    ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+    ASSERT_TRUE(connection.Connect(bank, "")) << ChineseText(connection.LastFailure());
     ASSERT_EQ(kill(OnlyWorker(), SIGKILL), 0);
     RecordSet records;
     std::vector<std::string> boxes;
-    records.SetErrorBox([&boxes](const std::string& text) { boxes.push_back(text); });
+    records.SetErrorBox([&boxes](const db::DbError& error_shown, const std::string& sql_shown) {
+        const std::string text = ErrorBoxText(error_shown, sql_shown); boxes.push_back(text); });
     records.Bind(connection);
     EXPECT_FALSE(records.Open("select * from shiti", 1));
     EXPECT_EQ(records.LastFailure().code, DbErrc::WorkerKilled);
@@ -342,7 +345,7 @@ TEST_F(WorkerProcessTest, AWorkerKilledFromOutsideIsNotADamagedBank) {
     ASSERT_EQ(kill(spare, SIGKILL), 0);
     for (int i = 0; i < 500 && !IsZombie(spare); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+    EXPECT_TRUE(connection.Connect(bank, "")) << ChineseText(connection.LastFailure());
 }
 
 // Only the worker's own CPU limit means that reading the file loops.
@@ -350,7 +353,7 @@ TEST_F(WorkerProcessTest, ItsOwnCpuLimitStillMeansTheFileLoops) {
     MX_NEEDS_REAL_BANKS();
     Connection connection;
     EXPECT_FALSE(connection.Connect(Corrupt("catalog-loop-jet4-b.mdb"), ""));
-    EXPECT_EQ(connection.LastFailure().code, DbErrc::ReadLoops) << connection.LastError();
+    EXPECT_EQ(connection.LastFailure().code, DbErrc::ReadLoops) << ChineseText(connection.LastFailure());
 }
 
 // A worker killed while idle is reaped by ReapEndedWorkers (the window runs it on a timer),
@@ -358,7 +361,7 @@ TEST_F(WorkerProcessTest, ItsOwnCpuLimitStillMeansTheFileLoops) {
 TEST_F(WorkerProcessTest, AWorkerKilledWhileIdleIsReapedWithoutAnotherRequest) {
     const std::string bank = WriteGoodBank("模拟考试");
     Connection connection;
-    ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+    ASSERT_TRUE(connection.Connect(bank, "")) << ChineseText(connection.LastFailure());
     StartSpareWorker();
     const std::vector<pid_t> workers = Workers();
     ASSERT_EQ(workers.size(), 2u);
@@ -370,12 +373,11 @@ TEST_F(WorkerProcessTest, AWorkerKilledWhileIdleIsReapedWithoutAnotherRequest) {
     ReapEndedWorkers();
     EXPECT_FALSE(HasChildren());
     RecordSet records;
-    records.SetErrorBox([](const std::string&) {});
     records.Bind(connection);
     EXPECT_FALSE(records.Open("select * from config", 1));
     EXPECT_EQ(records.LastFailure().code, DbErrc::WorkerKilled);
     // Both are gone for good: the next Connect starts a fresh worker.
-    EXPECT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+    EXPECT_TRUE(connection.Connect(bank, "")) << ChineseText(connection.LastFailure());
 }
 
 // Nothing of the bank is read in this process: the worker opens and checks it, and what
@@ -390,10 +392,10 @@ TEST_F(WorkerProcessTest, TheWorkerOpensAndChecksTheBankItself) {
     Connection connection;
     const bool connected = connection.Connect("data.mdb", "");
     fs::current_path(here);
-    ASSERT_TRUE(connected) << connection.LastError();
+    ASSERT_TRUE(connected) << ChineseText(connection.LastFailure());
     RecordSet records;
     records.Bind(connection);
-    ASSERT_TRUE(records.Open("select * from config", 1)) << records.LastError();
+    ASSERT_TRUE(records.Open("select * from config", 1)) << ChineseText(records.LastFailure());
     std::string title;
     records.ReadText("title", title);
     EXPECT_EQ(title, "模拟考试");
@@ -401,7 +403,7 @@ TEST_F(WorkerProcessTest, TheWorkerOpensAndChecksTheBankItself) {
     const std::string folder = test::MakeTempDir();
     EXPECT_FALSE(connection.Connect(folder, ""));
     EXPECT_EQ(connection.LastFailure().code, DbErrc::IsFolder);
-    EXPECT_EQ(connection.LastError(),
+    EXPECT_EQ(ChineseText(connection.LastFailure()),
               "无法打开数据库文件“" + folder + "”：这是一个文件夹，不是文件");
 }
 

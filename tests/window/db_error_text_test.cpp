@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "db/db_error.h"
+#include "window/db_error_text.h"
 
 namespace mx::db {
 namespace {
