@@ -33,12 +33,6 @@ tk::Toolkit& SharedToolkit() {
     return *toolkit;
 }
 
-std::int32_t FixedRandom::Draw(std::int32_t low, std::int32_t high) {
-    const std::int32_t value = values[static_cast<std::size_t>(draws) % values.size()];
-    ++draws;
-    return value < low ? low : value > high ? high : value;
-}
-
 std::string WriteBank(const std::string& ksmode, const std::vector<int>& counts,
                       db::WriteValue explaindate, const std::string& title) {
     return WriteBank(ksmode, std::move(explaindate), title, GeneratedQuestions(counts));

@@ -14,6 +14,7 @@
 #include "core/date_time.h"
 #include "core/random_source.h"
 #include "engine/program.h"
+#include "support/fixed_random.h"
 #include "toolkit/toolkit.h"
 #include "window/exam_window.h"
 
@@ -25,16 +26,6 @@ tk::Toolkit& SharedToolkit();
 
 struct FatalRaised {
     int code;
-};
-
-// Draws the same values every time and counts how it was driven.
-class FixedRandom final : public RandomSource {
-  public:
-    void ReseedFromClock() override { ++reseeds; }
-    std::int32_t Draw(std::int32_t low, std::int32_t high) override;
-    std::vector<std::int32_t> values = {1234567, 7654321, 42};
-    int reseeds = 0;
-    int draws = 0;
 };
 
 // 2024-03-01 10:00:00; explanation dates are placed around it.
