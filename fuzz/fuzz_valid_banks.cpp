@@ -18,16 +18,10 @@
 #include "db/file_stamp.h"
 #include "db/worker/mdb_file.h"
 #include "support/bank_readback.h"
+#include "support/db_error_describe.h"
 #include "support/random_bank.h"
 
 namespace {
-
-// What a refusal was, for the report of a failed property: the code and what it is about
-// (the wording of errors belongs to the front ends, which this target does not link).
-std::string Why(const mx::db::DbError& error) {
-    return "error " + std::to_string(static_cast<int>(error.code)) + " (table " + error.table +
-           ", column " + error.column + ", row " + std::to_string(error.row) + ")";
-}
 
 std::string TempPath() {
     static const std::string path = "/tmp/fuzz_valid_banks-" + std::to_string(getpid()) + ".mdb";
@@ -49,7 +43,7 @@ mx::test::Readback ReadInThisProcess(const std::string& path,
     mx::db::DbError error;
     auto file = mx::db::MdbFile::Open(path, *stamp, error);
     if (file == nullptr) {
-        result.refused.push_back("in-process open: " + Why(error));
+        result.refused.push_back("in-process open: " + mx::test::DescribeDbError(error));
         return result;
     }
     for (const mx::db::WriteTable& table : tables) {
@@ -57,7 +51,7 @@ mx::test::Readback ReadInThisProcess(const std::string& path,
         if (!file->Scan(
                 table.name, [&rows](const mx::db::Row& row) { rows.push_back(row); }, error)) {
             result.refused.push_back("in-process scan of " + table.name + ": " +
-                                     Why(error));
+                                     mx::test::DescribeDbError(error));
             continue;
         }
         mx::test::CompareRows(table, rows, "in-process", result.changed);

@@ -13,9 +13,9 @@
 #include "core/date_time.h"
 #include "db/jet4_writer.h"
 #include "db/record_set.h"
+#include "support/db_error_describe.h"
 #include "support/mdb_export.h"
 #include "support/question_bank.h"
-#include "window/db_error_text.h"
 
 namespace mx::test {
 
@@ -122,17 +122,15 @@ inline Readback ReadBackThroughDatabase(const std::string& path,
     Readback result;
     db::Connection connection;
     if (!connection.Connect(path, "")) {
-        result.refused.push_back("connect: " + ChineseText(connection.LastFailure()));
+        result.refused.push_back("connect: " + DescribeDbError(connection.LastFailure()));
         return result;
     }
     db::RecordSet records;
-    std::string box;
-    records.SetErrorBox([&box](const db::DbError& error_shown, const std::string& sql_shown) {
-        const std::string text = ErrorBoxText(error_shown, sql_shown); box = text; });
     records.Bind(connection);
     for (const db::WriteTable& table : tables) {
         if (!records.Open("select * from [" + table.name + "]", 1)) {
-            result.refused.push_back("select * from [" + table.name + "]: " + box);
+            result.refused.push_back("select * from [" + table.name +
+                                     "]: " + DescribeDbError(records.LastFailure()));
             continue;
         }
         CompareRows(table, records.Rows(), "record set", result.changed);
@@ -140,14 +138,14 @@ inline Readback ReadBackThroughDatabase(const std::string& path,
         db::DbError error;
         if (!connection.Scan(
                 table.name, [&scanned](const db::Row& row) { scanned.push_back(row); }, error)) {
-            result.refused.push_back("scan of " + table.name + ": " + ChineseText(error));
+            result.refused.push_back("scan of " + table.name + ": " + DescribeDbError(error));
             continue;
         }
         CompareRows(table, scanned, "scan", result.changed);
     }
     for (const std::string& paper : {kKm1Paper, kKm4Paper}) {
         if (!records.Open(paper, 1)) {
-            result.refused.push_back("paper query: " + box);
+            result.refused.push_back("paper query: " + DescribeDbError(records.LastFailure()));
             continue;
         }
         const db::WriteTable& shiti = tables.back();
