@@ -102,10 +102,29 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildLayout() {
     auto* splitter = new QSplitter(this);
+    QWidget* list_side = BuildListSide(splitter);
+    BuildTabs(splitter);
+    splitter->addWidget(list_side);
+    splitter->addWidget(tabs_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    setCentralWidget(splitter);
+    BuildDocks();
+    BuildStatusBar();
+    ConnectFilters();
+    ConnectList();
+}
 
-    auto* list_side = new QWidget(splitter);
+QWidget* MainWindow::BuildListSide(QWidget* parent) {
+    auto* list_side = new QWidget(parent);
     auto* list_layout = new QVBoxLayout(list_side);
     list_layout->setContentsMargins(4, 4, 4, 4);
+    list_layout->addLayout(BuildFilterRow(list_side));
+    list_layout->addWidget(BuildQuestionList(list_side), 1);
+    return list_side;
+}
+
+QLayout* MainWindow::BuildFilterRow(QWidget* list_side) {
     auto* filter_row = new QHBoxLayout;
     type_filter_ = new QComboBox(list_side);
     type_filter_->addItem(tr("All types"), -1);
@@ -118,8 +137,10 @@ void MainWindow::BuildLayout() {
     text_filter_->setAccessibleName(tr("Show questions containing"));
     filter_row->addWidget(type_filter_);
     filter_row->addWidget(text_filter_, 1);
-    list_layout->addLayout(filter_row);
+    return filter_row;
+}
 
+QWidget* MainWindow::BuildQuestionList(QWidget* list_side) {
     model_ = new QuestionListModel(document_, this);
     filter_ = new QuestionFilterModel(this);
     filter_->setSourceModel(model_);
@@ -151,9 +172,11 @@ void MainWindow::BuildLayout() {
     list_->setColumnWidth(QuestionListModel::PictureColumn, digit * 9);
     list_->setColumnWidth(QuestionListModel::ExplainColumn, digit * 7);
     list_->setColumnWidth(QuestionListModel::FindingColumn, digit * 4);
-    list_layout->addWidget(list_, 1);
+    return list_;
+}
 
-    tabs_ = new QTabWidget(splitter);
+void MainWindow::BuildTabs(QWidget* parent) {
+    tabs_ = new QTabWidget(parent);
     tabs_->setAccessibleName(tr("Question and bank settings"));
     form_ = new QuestionForm(document_);
     auto* form_scroll = new QScrollArea;
@@ -167,12 +190,9 @@ void MainWindow::BuildLayout() {
     config_scroll->setWidgetResizable(true);
     config_scroll->setFocusPolicy(Qt::NoFocus);
     tabs_->addTab(config_scroll, tr("&Bank settings"));
-    splitter->addWidget(list_side);
-    splitter->addWidget(tabs_);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    setCentralWidget(splitter);
+}
 
+void MainWindow::BuildDocks() {
     findings_ = new FindingsPanel;
     auto* findings_dock = new QDockWidget(tr("Findings"), this);
     findings_dock->setObjectName(QStringLiteral("FindingsDock"));
@@ -189,11 +209,15 @@ void MainWindow::BuildLayout() {
                 Qt::Horizontal);
     connect(findings_, &FindingsPanel::GoToRow, this, &MainWindow::SelectRow);
     connect(paper_, &PaperPanel::GoToRow, this, &MainWindow::SelectRow);
+}
 
+void MainWindow::BuildStatusBar() {
     counts_ = new QLabel(this);
     counts_->setAccessibleName(tr("Number of questions"));
     statusBar()->addPermanentWidget(counts_);
+}
 
+void MainWindow::ConnectFilters() {
     connect(type_filter_, &QComboBox::currentIndexChanged, this, [this] {
         filter_->SetType(type_filter_->currentData().toInt());
         ShowCounts();
@@ -206,6 +230,9 @@ void MainWindow::BuildLayout() {
         filter_->SetText(text_filter_->text());
         ShowCounts();
     });
+}
+
+void MainWindow::ConnectList() {
     connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MainWindow::OnCurrentChanged);
     connect(filter_, &QAbstractItemModel::modelReset, this, &MainWindow::ShowCounts);
@@ -231,38 +258,14 @@ void MainWindow::BuildLayout() {
 
 void MainWindow::BuildMenus() {
     BuildFileMenu();
+    BuildEditMenu();
+    BuildViewMenu();
+}
 
+void MainWindow::BuildEditMenu() {
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    // An edit still open in a field is written before Undo, so that Undo takes back what
-    // the teacher did last rather than an older step while the open edit is lost.
-    QUndoStack& stack = document_.UndoStack();
-    QAction* undo = MakeAction(this, tr("&Undo"), "UndoAction", QKeySequence::Undo);
-    connect(undo, &QAction::triggered, this, [this] {
-        CommitForms();
-        document_.UndoStack().undo();
-    });
-    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-    connect(&stack, &QUndoStack::undoTextChanged, undo, [undo](const QString& what) {
-        undo->setText(what.isEmpty() ? tr("&Undo") : tr("&Undo %1").arg(what));
-    });
-    undo->setEnabled(false);
-    QAction* redo = MakeAction(this, tr("&Redo"), "RedoAction");
-    // Ctrl+Shift+Z everywhere; the platform's own keys too, each once (a key given twice to
-    // one action is ambiguous to Qt, and then does nothing).
-    QList<QKeySequence> redo_keys = QKeySequence::keyBindings(QKeySequence::Redo);
-    const QKeySequence ctrl_shift_z(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
-    redo_keys.removeAll(ctrl_shift_z);
-    redo_keys.prepend(ctrl_shift_z);
-    redo->setShortcuts(redo_keys);
-    connect(redo, &QAction::triggered, this, [this] {
-        CommitForms();
-        document_.UndoStack().redo();
-    });
-    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-    connect(&stack, &QUndoStack::redoTextChanged, redo, [redo](const QString& what) {
-        redo->setText(what.isEmpty() ? tr("&Redo") : tr("&Redo %1").arg(what));
-    });
-    redo->setEnabled(false);
+    QAction* undo = MakeUndoAction();
+    QAction* redo = MakeRedoAction();
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
@@ -281,7 +284,49 @@ void MainWindow::BuildMenus() {
     edit->addAction(add);
     edit->addAction(duplicate);
     edit->addAction(delete_action_);
+}
 
+// An edit still open in a field is written before Undo, so that Undo takes back what
+// the teacher did last rather than an older step while the open edit is lost.
+QAction* MainWindow::MakeUndoAction() {
+    QUndoStack& stack = document_.UndoStack();
+    QAction* undo = MakeAction(this, tr("&Undo"), "UndoAction", QKeySequence::Undo);
+    connect(undo, &QAction::triggered, this, [this] {
+        CommitForms();
+        document_.UndoStack().undo();
+    });
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::undoTextChanged, undo, [undo](const QString& what) {
+        undo->setText(what.isEmpty() ? tr("&Undo") : tr("&Undo %1").arg(what));
+    });
+    undo->setEnabled(false);
+    return undo;
+}
+
+QAction* MainWindow::MakeRedoAction() {
+    QUndoStack& stack = document_.UndoStack();
+    QAction* redo = MakeAction(this, tr("&Redo"), "RedoAction");
+    // Ctrl+Shift+Z everywhere; the platform's own keys too, each once (a key given twice to
+    // one action is ambiguous to Qt, and then does nothing).
+    QList<QKeySequence> redo_keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence ctrl_shift_z(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    redo_keys.removeAll(ctrl_shift_z);
+    redo_keys.prepend(ctrl_shift_z);
+    redo->setShortcuts(redo_keys);
+    connect(redo, &QAction::triggered, this, [this] {
+        CommitForms();
+        document_.UndoStack().redo();
+    });
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::redoTextChanged, redo, [redo](const QString& what) {
+        redo->setText(what.isEmpty() ? tr("&Redo") : tr("&Redo %1").arg(what));
+    });
+    redo->setEnabled(false);
+    return redo;
+}
+
+// Find, and Ctrl+1 to Ctrl+5 to reach each part of the window without the mouse.
+void MainWindow::BuildViewMenu() {
     QMenu* view = menuBar()->addMenu(tr("&View"));
     QAction* find = MakeAction(this, tr("&Find"), "FindAction", QKeySequence::Find);
     connect(find, &QAction::triggered, this, [this] {

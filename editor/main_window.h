@@ -11,6 +11,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QTableView;
@@ -79,9 +80,23 @@ class MainWindow : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    // The window's parts, built in this order (main_window.cpp; the File menu in
+    // main_window_file.cpp).
     void BuildLayout();
+    QWidget* BuildListSide(QWidget* parent);
+    QLayout* BuildFilterRow(QWidget* list_side);
+    QWidget* BuildQuestionList(QWidget* list_side);
+    void BuildTabs(QWidget* parent);
+    void BuildDocks();
+    void BuildStatusBar();
+    void ConnectFilters();
+    void ConnectList();
     void BuildMenus();
     void BuildFileMenu();
+    void BuildEditMenu();
+    QAction* MakeUndoAction();
+    QAction* MakeRedoAction();
+    void BuildViewMenu();
     void SetTabOrder();
     void OnCurrentChanged();
     void NewQuestion();

@@ -62,82 +62,84 @@ bool ParsePapers(std::string_view text, int& papers) {
     return true;
 }
 
-// False with `message` for arguments that ask for nothing printable.
-bool ParseArguments(int argc, char** argv, PrintArguments& parsed, QString& message) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    std::vector<std::string> banks;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::optional<std::string_view> attached;
-        if (arg.starts_with("--") && arg.find('=') != std::string_view::npos) {
-            attached = arg.substr(arg.find('=') + 1);
-            arg = arg.substr(0, arg.find('='));
-        }
-        const auto value = [&](std::string_view& out) {
-            if (attached) {
-                out = *attached;
-                return true;
-            }
-            if (i + 1 >= args.size()) {
-                message =
-                    Text::tr("%1 needs a value.")
-                        .arg(QString::fromUtf8(arg.data(), static_cast<qsizetype>(arg.size())));
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string_view text;
-        if (arg == "--print-pdf") {
-            if (!value(text))
-                return false;
-            parsed.output = std::string(text);
-        } else if (arg == "--papers") {
-            if (!value(text))
-                return false;
-            if (!ParsePapers(text, parsed.options.papers)) {
-                message =
-                    Text::tr("--papers wants a whole number from 1 to %1; got \"%2\".")
-                        .arg(kMostPapers)
-                        .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-                return false;
-            }
-        } else if (arg == "--seeds") {
-            if (!value(text))
-                return false;
-            PaperSeeds seeds{};
-            std::string why;
-            if (!tools::ParseSeeds(std::string(text), seeds, why)) {
-                message = QString::fromStdString(why);
-                return false;
-            }
-            parsed.options.seeds = {seeds};
-        } else if (arg == "--page-size") {
-            if (!value(text))
-                return false;
-            const QString size =
-                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-            if (size.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0)
-                parsed.options.page_size = PrintPageSize::A4;
-            else if (size.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0)
-                parsed.options.page_size = PrintPageSize::Letter;
-            else {
-                message = Text::tr("--page-size is A4 or Letter; got \"%1\".").arg(size);
-                return false;
-            }
-        } else if (arg == "--key" && !attached) {
-            parsed.options.key = true;
-        } else if (arg == "--answer-sheet" && !attached) {
-            parsed.options.answer_sheet = true;
-        } else if (arg.starts_with("-") && arg != "-") {
-            message =
-                Text::tr("Unknown option \"%1\" for --print-pdf.")
-                    .arg(QString::fromUtf8(args[i].data(), static_cast<qsizetype>(args[i].size())));
-            return false;
-        } else {
-            banks.emplace_back(arg);
-        }
+QString Quoted(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "--papers=3" is the option "--papers" with the value "3" attached.
+struct Argument {
+    std::string_view name;
+    std::optional<std::string_view> attached;
+};
+
+Argument SplitAttached(std::string_view arg) {
+    if (arg.starts_with("--") && arg.find('=') != std::string_view::npos)
+        return {arg.substr(0, arg.find('=')), arg.substr(arg.find('=') + 1)};
+    return {arg, std::nullopt};
+}
+
+bool TakesValue(std::string_view name) {
+    return name == "--print-pdf" || name == "--papers" || name == "--seeds" ||
+           name == "--page-size";
+}
+
+// The value of the option `arg`, attached or the next argument (then taken: `i` moves on).
+bool OptionValue(const std::vector<std::string_view>& args, std::size_t& i, const Argument& arg,
+                 std::string_view& value, QString& message) {
+    if (arg.attached) {
+        value = *arg.attached;
+        return true;
     }
+    if (i + 1 >= args.size()) {
+        message = Text::tr("%1 needs a value.").arg(Quoted(arg.name));
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+bool ParsePageSize(std::string_view text, PrintPageSize& page_size, QString& message) {
+    const QString size = Quoted(text);
+    if (size.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0)
+        page_size = PrintPageSize::A4;
+    else if (size.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0)
+        page_size = PrintPageSize::Letter;
+    else {
+        message = Text::tr("--page-size is A4 or Letter; got \"%1\".").arg(size);
+        return false;
+    }
+    return true;
+}
+
+// The value `text` of an option that takes one (TakesValue), into `parsed`.
+bool TakeValue(std::string_view name, std::string_view text, PrintArguments& parsed,
+               QString& message) {
+    if (name == "--print-pdf") {
+        parsed.output = std::string(text);
+    } else if (name == "--papers") {
+        if (!ParsePapers(text, parsed.options.papers)) {
+            message = Text::tr("--papers wants a whole number from 1 to %1; got \"%2\".")
+                          .arg(kMostPapers)
+                          .arg(Quoted(text));
+            return false;
+        }
+    } else if (name == "--seeds") {
+        PaperSeeds seeds{};
+        std::string why;
+        if (!tools::ParseSeeds(std::string(text), seeds, why)) {
+            message = QString::fromStdString(why);
+            return false;
+        }
+        parsed.options.seeds = {seeds};
+    } else if (name == "--page-size") {
+        return ParsePageSize(text, parsed.options.page_size, message);
+    }
+    return true;
+}
+
+// What is left to check once every argument is read: a PDF to write and one bank.
+bool CheckComplete(const std::vector<std::string>& banks, PrintArguments& parsed,
+                   QString& message) {
     if (parsed.output.empty()) {
         message = Text::tr("--print-pdf needs the PDF file to write.");
         return false;
@@ -151,6 +153,33 @@ bool ParseArguments(int argc, char** argv, PrintArguments& parsed, QString& mess
     }
     parsed.bank = banks.front();
     return true;
+}
+
+// False with `message` for arguments that ask for nothing printable.
+bool ParseArguments(int argc, char** argv, PrintArguments& parsed, QString& message) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    std::vector<std::string> banks;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const Argument arg = SplitAttached(args[i]);
+        if (TakesValue(arg.name)) {
+            std::string_view text;
+            if (!OptionValue(args, i, arg, text, message) ||
+                !TakeValue(arg.name, text, parsed, message)) {
+                return false;
+            }
+        } else if (arg.name == "--key" && !arg.attached) {
+            parsed.options.key = true;
+        } else if (arg.name == "--answer-sheet" && !arg.attached) {
+            parsed.options.answer_sheet = true;
+        } else if (arg.name.starts_with("-") && arg.name != "-") {
+            // Named as given, with any value attached.
+            message = Text::tr("Unknown option \"%1\" for --print-pdf.").arg(Quoted(args[i]));
+            return false;
+        } else {
+            banks.emplace_back(arg.name);
+        }
+    }
+    return CheckComplete(banks, parsed, message);
 }
 
 }  // namespace

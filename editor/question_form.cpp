@@ -63,7 +63,20 @@ QuestionForm::QuestionForm(BankDocument& document, QWidget* parent)
     : QWidget(parent), document_(document) {
     setAccessibleName(tr("Question"));
     auto* form = new QFormLayout(this);
+    AddIdAndType(form);
+    AddText(form);
+    AddOptions(form);
+    AddAnswers(form);
+    AddPicture(form);
+    AddExplanation(form);
+    AddMessage(form);
+    connect(id_, &QSpinBox::editingFinished, this, &QuestionForm::CommitId);
+    connect(type_, &QComboBox::activated, this, &QuestionForm::CommitType);
+    FollowDocument();
+    ShowRow(-1);
+}
 
+void QuestionForm::AddIdAndType(QFormLayout* form) {
     id_ = new QSpinBox(this);
     id_->setRange(1, std::numeric_limits<std::int32_t>::max());
     id_->setAccessibleName(tr("Id"));
@@ -75,14 +88,18 @@ QuestionForm::QuestionForm(BankDocument& document, QWidget* parent)
         type_->addItem(TypeName(type), QVariant::fromValue<qlonglong>(type));
     type_->setAccessibleName(tr("Type"));
     form->addRow(tr("&Type:"), type_);
+}
 
+void QuestionForm::AddText(QFormLayout* form) {
     text_ = new QPlainTextEdit(this);
     // Tab moves on to the next field, so that the form is walked with the keyboard.
     text_->setTabChangesFocus(true);
     text_->setAccessibleName(tr("Question text"));
     text_->installEventFilter(this);
     form->addRow(tr("&Question:"), text_);
+}
 
+void QuestionForm::AddOptions(QFormLayout* form) {
     const std::array<QString, 4> option_names = {tr("Option A"), tr("Option B"), tr("Option C"),
                                                  tr("Option D")};
     const std::array<QString, 4> option_labels = {tr("&A:"), tr("&B:"), tr("&C:"), tr("&D:")};
@@ -100,7 +117,11 @@ QuestionForm::QuestionForm(BankDocument& document, QWidget* parent)
     fill_true_false_->setAccessibleName(tr("Fill in 正确 and 错误 as the options"));
     connect(fill_true_false_, &QPushButton::clicked, this, &QuestionForm::FillTrueFalse);
     form->addRow(QString(), fill_true_false_);
+}
 
+// Radio buttons answer true/false and single-choice questions, check boxes multiple-choice
+// ones; ShowAnswerKind shows those the question's type takes.
+void QuestionForm::AddAnswers(QFormLayout* form) {
     auto* answers = new QWidget(this);
     auto* answer_row = new QHBoxLayout(answers);
     answer_row->setContentsMargins(0, 0, 0, 0);
@@ -131,7 +152,9 @@ QuestionForm::QuestionForm(BankDocument& document, QWidget* parent)
     auto* answer_label = new QLabel(tr("Ans&wer:"), this);
     answer_label->setBuddy(radios_[0]);
     form->addRow(answer_label, answers);
+}
 
+void QuestionForm::AddPicture(QFormLayout* form) {
     auto* picture_row = new QWidget(this);
     auto* picture_layout = new QHBoxLayout(picture_row);
     picture_layout->setContentsMargins(0, 0, 0, 0);
@@ -157,7 +180,9 @@ QuestionForm::QuestionForm(BankDocument& document, QWidget* parent)
     picture_view_->setWordWrap(true);
     picture_view_->setAccessibleName(tr("Picture as the exam shows it"));
     form->addRow(QString(), picture_view_);
+}
 
+void QuestionForm::AddExplanation(QFormLayout* form) {
     explain_ = new QLineEdit(this);
     explain_->setValidator(
         new QIntValidator(0, std::numeric_limits<std::int32_t>::max(), explain_));
@@ -165,15 +190,18 @@ QuestionForm::QuestionForm(BankDocument& document, QWidget* parent)
     explain_->setPlaceholderText(tr("none"));
     connect(explain_, &QLineEdit::editingFinished, this, &QuestionForm::CommitExplain);
     form->addRow(tr("E&xplanation id:"), explain_);
+}
 
+void QuestionForm::AddMessage(QFormLayout* form) {
     message_ = new QLabel(this);
     message_->setWordWrap(true);
     message_->setAccessibleName(tr("Message"));
     form->addRow(message_);
+}
 
-    connect(id_, &QSpinBox::editingFinished, this, &QuestionForm::CommitId);
-    connect(type_, &QComboBox::activated, this, &QuestionForm::CommitType);
-
+// The question shown is reloaded when the document changes it, and followed when rows
+// before it come and go.
+void QuestionForm::FollowDocument() {
     connect(&document_, &BankDocument::QuestionChanged, this, [this](int row) {
         if (row == row_)
             Load();
@@ -197,7 +225,6 @@ QuestionForm::QuestionForm(BankDocument& document, QWidget* parent)
         row_ = row_ > last ? row_ - (last - first + 1) : -1;
         Load();
     });
-    ShowRow(-1);
 }
 
 void QuestionForm::ShowRow(int row) {

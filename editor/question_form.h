@@ -11,6 +11,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -54,6 +55,15 @@ class QuestionForm : public QWidget {
     QLabel* MessageLabel() const { return message_; }
 
   private:
+    // The form's rows, added top to bottom.
+    void AddIdAndType(QFormLayout* form);
+    void AddText(QFormLayout* form);
+    void AddOptions(QFormLayout* form);
+    void AddAnswers(QFormLayout* form);
+    void AddPicture(QFormLayout* form);
+    void AddExplanation(QFormLayout* form);
+    void AddMessage(QFormLayout* form);
+    void FollowDocument();
     void Load();
     void ShowAnswerKind(std::int64_t type);
     void ShowPicture();

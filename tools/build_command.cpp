@@ -108,6 +108,151 @@ std::string EmptyFileText() {
     return Translate("the file is empty; it needs a header row naming the columns");
 }
 
+// The files a build reads, with the defaults of the folder filled in.
+struct BuildInputs {
+    std::string config_path;
+    std::string shiti_path;
+    PictureFolderChoice pictures;
+};
+
+BuildInputs InputsOf(const BuildOptions& options) {
+    const fs::path directory(options.directory);
+    return {options.config_path.empty() ? (directory / "config.csv").string() : options.config_path,
+            options.shiti_path.empty() ? (directory / "shiti.csv").string() : options.shiti_path,
+            options.pictures.empty() ? ChoosePictureFolder(directory)
+                                     : PictureFolderChoice{fs::path(options.pictures), {}}};
+}
+
+// What the build says once the bank is written, gathered as it goes.
+struct BuildReport {
+    std::vector<std::string> encodings;
+    std::vector<std::string> warnings;
+    std::vector<Finding> findings;
+    TypeCounts counts;
+};
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "mockexam-bank build: %s\n", message.c_str());
+    return 2;
+}
+
+int CannotWrite(const std::string& output, const std::string& why) {
+    return Refuse(
+        Fill(Translate("cannot write {file}: {reason}"), {{"file", output}, {"reason", why}}));
+}
+
+int WriteFailed(const db::WriteError& why, const std::string& output) {
+    const int status = Refuse(WriteErrorText(why, output));
+    if (const std::string hint = PermissionHint(why.file, why.system); !hint.empty())
+        Refuse(hint);
+    return status;
+}
+
+bool ReadConfigTable(const std::string& path, db::WriteTable& config, BuildReport& report,
+                     CsvError& error) {
+    CsvFile file;
+    if (!ReadCsvFile(path, file, error) ||
+        !TableFromCsv(file, kConfigTable, ConfigColumns(), config, error, report.warnings)) {
+        return false;
+    }
+    report.encodings.push_back(EncodingNote(file.path, file.was_gb18030));
+    return true;
+}
+
+// The questions' file as text, parsed later a record at a time.
+bool DecodeQuestionsFile(const std::string& path, CsvText& text, BuildReport& report,
+                         CsvError& error) {
+    if (!DecodeCsvFile(path, text, error))
+        return false;
+    report.encodings.push_back(EncodingNote(path, text.was_gb18030));
+    if (text.utf8.empty()) {
+        error = {path, 0, EmptyFileText()};
+        return false;
+    }
+    return true;
+}
+
+void CheckConfig(const db::WriteTable& config, BankLinter& linter) {
+    linter.ConfigColumns(ReadColumns(config.columns));
+    for (const auto& row : config.rows)
+        linter.ConfigRow(ReadRow(row, config.columns));
+}
+
+// Reads, checks and writes the questions a record at a time, and finishes the bank: 0, or
+// the status of the refusal, which is printed while the progress is still on the line.
+int WriteQuestions(const BuildOptions& options, const std::string& shiti_path, CsvText& shiti_text,
+                   BankLinter& linter, db::Jet4Writer& writer, BuildReport& report) {
+    CsvColumns mapping(shiti_path, kQuestionTable, QuestionColumns());
+    bool header = true;
+    bool write_failed = false;
+    db::WriteError write_error;
+    std::vector<db::WriteValue> row;
+    const auto take = [&](const CsvRecord& record, CsvError& record_error) {
+        if (header) {
+            header = false;
+            if (!mapping.FromHeader(record, fs::path(shiti_path).filename().string(), record_error,
+                                    report.warnings)) {
+                return false;
+            }
+            linter.QuestionColumns(ReadColumns(QuestionColumns()));
+            return true;
+        }
+        if (!mapping.Row(record, row, record_error))
+            return false;
+        linter.QuestionRow(ReadRow(row, QuestionColumns()));
+        report.counts.Count(row);
+        if (!writer.AddRow(1, row, write_error)) {
+            write_failed = true;
+            return false;
+        }
+        return true;
+    };
+    Progress progress(Fill(Translate("building {file}"),
+                           {{"file", fs::path(options.output).filename().string()}}),
+                      shiti_text.utf8.size(), !options.quiet);
+    CsvError error;
+    if (!ParseCsvRecords(shiti_text, take, error, &Progress::Callback, &progress))
+        return write_failed ? WriteFailed(write_error, options.output) : Refuse(ErrorText(error));
+    shiti_text = CsvText{};
+    linter.Finish();
+    if (!writer.Finish(write_error))
+        return WriteFailed(write_error, options.output);
+    progress.Finish();
+    return 0;
+}
+
+// The encodings, the warnings and the findings on stderr, then the summary on stdout.
+int PrintReport(const std::string& output, const BuildReport& report) {
+    const auto warn = [](const std::string& text) {
+        const std::string line = Fill(Translate("warning: {message}"), {{"message", text}});
+        std::fprintf(stderr, "%s\n", line.c_str());
+    };
+    for (const std::string& encoding : report.encodings)
+        std::fprintf(stderr, "%s\n", encoding.c_str());
+    for (const std::string& warning : report.warnings)
+        warn(warning);
+    for (const Finding& finding : report.findings) {
+        if (finding.level == FindingLevel::Note) {
+            std::fprintf(stderr, "%s\n", FindingText(finding).c_str());
+        } else {
+            warn(FindingText(finding));
+        }
+    }
+    std::size_t problems = 0;
+    for (const Finding& finding : report.findings) {
+        if (finding.level == FindingLevel::Problem)
+            ++problems;
+    }
+    const std::size_t count = problems + report.warnings.size();
+    OutputStream out(stdout, "stdout");
+    out.Write(report.counts.Summary(output, count) + "\n");
+    // The bank is written, but whoever reads the summary must learn that it is cut.
+    std::string summary_error;
+    if (!out.Close(summary_error))
+        return Refuse(summary_error);
+    return 0;
+}
+
 }  // namespace
 
 bool CsvColumns::FromHeader(const CsvRecord& header, const std::string& file_name, CsvError& error,
@@ -210,138 +355,42 @@ bool TableFromCsv(const CsvFile& file, const char* table_name,
 }
 
 int RunBuild(const BuildOptions& options) {
-    const fs::path directory(options.directory);
-    const std::string config_path =
-        options.config_path.empty() ? (directory / "config.csv").string() : options.config_path;
-    const std::string shiti_path =
-        options.shiti_path.empty() ? (directory / "shiti.csv").string() : options.shiti_path;
-    const PictureFolderChoice pictures = options.pictures.empty()
-                                             ? ChoosePictureFolder(directory)
-                                             : PictureFolderChoice{fs::path(options.pictures), {}};
-    const auto refuse = [](const std::string& message) {
-        std::fprintf(stderr, "mockexam-bank build: %s\n", message.c_str());
-        return 2;
-    };
-    const auto cannot_write = [&](const std::string& why) {
-        return refuse(Fill(Translate("cannot write {file}: {reason}"),
-                           {{"file", options.output}, {"reason", why}}));
-    };
-    const auto write_failed_with = [&](const db::WriteError& why) {
-        const int status = refuse(WriteErrorText(why, options.output));
-        if (const std::string hint = PermissionHint(why.file, why.system); !hint.empty())
-            refuse(hint);
-        return status;
-    };
-
+    const BuildInputs inputs = InputsOf(options);
     // The config table is one row: read whole. The questions are read, checked and
     // written a row at a time, so that a bank of any size is built in little memory.
-    std::vector<std::string> encodings;
-    std::vector<std::string> warnings;
+    BuildReport report;
     db::WriteTable config;
     CsvError error;
-    {
-        CsvFile file;
-        if (!ReadCsvFile(config_path, file, error) ||
-            !TableFromCsv(file, kConfigTable, ConfigColumns(), config, error, warnings)) {
-            return refuse(ErrorText(error));
-        }
-        encodings.push_back(EncodingNote(file.path, file.was_gb18030));
-    }
+    if (!ReadConfigTable(inputs.config_path, config, report, error))
+        return Refuse(ErrorText(error));
     CsvText shiti_text;
-    if (!DecodeCsvFile(shiti_path, shiti_text, error))
-        return refuse(ErrorText(error));
-    encodings.push_back(EncodingNote(shiti_path, shiti_text.was_gb18030));
-    if (shiti_text.utf8.empty()) {
-        return refuse(ErrorText({shiti_path, 0, EmptyFileText()}));
-    }
+    if (!DecodeQuestionsFile(inputs.shiti_path, shiti_text, report, error))
+        return Refuse(ErrorText(error));
     // A link is followed: the bank it points to is the one rebuilt (core/file_replacement.h).
     if (const std::string refusal = OutputRefusal(FollowLinks(options.output), options.force);
         !refusal.empty()) {
-        return cannot_write(refusal);
+        return CannotWrite(options.output, refusal);
     }
 
     // Wrong questions are stored as written: the bank's author may be mid-edit, and
     // `check` reports them again later.
-    std::vector<Finding> findings;
-    BankLinter linter(LintOptions{pictures.folder, pictures.others},
-                      [&findings](const Finding& finding) { findings.push_back(finding); });
-    linter.ConfigColumns(ReadColumns(config.columns));
-    for (const auto& row : config.rows)
-        linter.ConfigRow(ReadRow(row, config.columns));
+    BankLinter linter(LintOptions{inputs.pictures.folder, inputs.pictures.others},
+                      [&report](const Finding& finding) { report.findings.push_back(finding); });
+    CheckConfig(config, linter);
 
     db::Jet4Writer writer;
     db::WriteError write_error;
     if (!writer.Start(options.output,
                       {config, db::WriteTable{kQuestionTable, QuestionColumns(), {}}},
                       write_error)) {
-        return write_failed_with(write_error);
+        return WriteFailed(write_error, options.output);
     }
-    CsvColumns mapping(shiti_path, kQuestionTable, QuestionColumns());
-    bool header = true;
-    bool write_failed = false;
-    TypeCounts counts;
-    std::vector<db::WriteValue> row;
-    const auto take = [&](const CsvRecord& record, CsvError& record_error) {
-        if (header) {
-            header = false;
-            if (!mapping.FromHeader(record, fs::path(shiti_path).filename().string(), record_error,
-                                    warnings)) {
-                return false;
-            }
-            linter.QuestionColumns(ReadColumns(QuestionColumns()));
-            return true;
-        }
-        if (!mapping.Row(record, row, record_error))
-            return false;
-        linter.QuestionRow(ReadRow(row, QuestionColumns()));
-        counts.Count(row);
-        if (!writer.AddRow(1, row, write_error)) {
-            write_failed = true;
-            return false;
-        }
-        return true;
-    };
-    Progress progress(Fill(Translate("building {file}"),
-                           {{"file", fs::path(options.output).filename().string()}}),
-                      shiti_text.utf8.size(), !options.quiet);
-    if (!ParseCsvRecords(shiti_text, take, error, &Progress::Callback, &progress))
-        return write_failed ? write_failed_with(write_error) : refuse(ErrorText(error));
-    shiti_text = CsvText{};
-    linter.Finish();
-    if (!writer.Finish(write_error))
-        return write_failed_with(write_error);
-    progress.Finish();
-
-    if (!options.quiet) {
-        const auto warn = [](const std::string& text) {
-            const std::string line = Fill(Translate("warning: {message}"), {{"message", text}});
-            std::fprintf(stderr, "%s\n", line.c_str());
-        };
-        for (const std::string& encoding : encodings)
-            std::fprintf(stderr, "%s\n", encoding.c_str());
-        for (const std::string& warning : warnings)
-            warn(warning);
-        for (const Finding& finding : findings) {
-            if (finding.level == FindingLevel::Note) {
-                std::fprintf(stderr, "%s\n", FindingText(finding).c_str());
-            } else {
-                warn(FindingText(finding));
-            }
-        }
-        std::size_t problems = 0;
-        for (const Finding& finding : findings) {
-            if (finding.level == FindingLevel::Problem)
-                ++problems;
-        }
-        const std::size_t count = problems + warnings.size();
-        OutputStream out(stdout, "stdout");
-        out.Write(counts.Summary(options.output, count) + "\n");
-        // The bank is written, but whoever reads the summary must learn that it is cut.
-        std::string summary_error;
-        if (!out.Close(summary_error))
-            return refuse(summary_error);
+    if (const int status =
+            WriteQuestions(options, inputs.shiti_path, shiti_text, linter, writer, report);
+        status != 0) {
+        return status;
     }
-    return 0;
+    return options.quiet ? 0 : PrintReport(options.output, report);
 }
 
 }  // namespace mx::tools

@@ -142,86 +142,119 @@ std::string ParseErrorText(const CLI::ParseError& error) {
                 {{"detail", std::string(what)}});
 }
 
-int RunTool(int argc, char** argv) {
-    mx::tools::WriteInUserCharset();
-    mx::tools::UseUserLanguage();
-    CLI::App app{
-        Translate("Builds, exports, checks and previews mockexam question banks "
-                  "(data.mdb).")};
+// What the command line gives each command, filled in by CLI11.
+struct ExportArguments {
+    std::string file, table, directory;
+};
+struct CheckArguments {
+    std::string file, pictures;
+};
+struct PaperArguments {
+    std::string file, seeds;
+};
+struct ToolArguments {
+    mx::tools::BuildOptions build;
+    ExportArguments exported;
+    CheckArguments check;
+    PaperArguments paper;
+};
+
+// The commands, to learn which one the command line named.
+struct Commands {
+    CLI::App* build = nullptr;
+    CLI::App* exported = nullptr;
+    CLI::App* check = nullptr;
+    CLI::App* paper = nullptr;
+};
+
+// The tool's own words in --help and --version.
+void DescribeTool(CLI::App& app) {
     app.name("mockexam-bank");
     TranslateHelpLabels(app);
     app.require_subcommand(1);
     app.footer(Translate("Exit status: 0 success, 1 problems found (check), 2 unusable input."));
     app.set_version_flag("--version", std::string("mockexam-bank ") + MOCKEXAM_VERSION,
                          Translate("Print the version and exit"));
+}
 
-    mx::tools::BuildOptions build;
-    CLI::App* build_command = AddCommand(
+CLI::App* AddBuildCommand(CLI::App& app, mx::tools::BuildOptions& build) {
+    CLI::App* command = AddCommand(
         app, "build",
         Translate("Build a bank from DIR/config.csv, DIR/shiti.csv (and check DIR/picture/)."));
-    build_command
-        ->add_option("DIR", build.directory, Translate("Folder with config.csv and shiti.csv"))
+    command->add_option("DIR", build.directory, Translate("Folder with config.csv and shiti.csv"))
         ->required();
-    build_command->add_option("-o,--output", build.output, Translate("The bank file to write"))
+    command->add_option("-o,--output", build.output, Translate("The bank file to write"))
         ->required();
-    build_command->add_option("--config", build.config_path,
-                              Translate("Read config from this CSV file"));
-    build_command->add_option("--shiti", build.shiti_path,
-                              Translate("Read the questions from this CSV file"));
-    build_command->add_option("--pictures", build.pictures,
-                              Translate("Check pictures in this folder (default: DIR/picture)"));
-    build_command->add_flag("-q,--quiet", build.quiet,
-                            Translate("Print no encodings, warnings, progress or summary"));
-    build_command->add_flag(
-        "--force", build.force,
-        Translate("Replace the output file even when it is not an Access database"));
+    command->add_option("--config", build.config_path, Translate("Read config from this CSV file"));
+    command->add_option("--shiti", build.shiti_path,
+                        Translate("Read the questions from this CSV file"));
+    command->add_option("--pictures", build.pictures,
+                        Translate("Check pictures in this folder (default: DIR/picture)"));
+    command->add_flag("-q,--quiet", build.quiet,
+                      Translate("Print no encodings, warnings, progress or summary"));
+    command->add_flag("--force", build.force,
+                      Translate("Replace the output file even when it is not an Access database"));
+    return command;
+}
 
-    std::string export_file, export_table, export_directory;
-    CLI::App* export_command = AddCommand(
+CLI::App* AddExportCommand(CLI::App& app, ExportArguments& exported) {
+    CLI::App* command = AddCommand(
         app, "export",
         Translate("Print TABLE as CSV, or write the bank's config.csv and shiti.csv to -o DIR. "
                   "The CSV is UTF-8; OLE and binary fields are written as hexadecimal digits, "
                   "two a byte (like mdb-export -b hex)."));
-    export_command->add_option("FILE", export_file, Translate("An Access file (.mdb)"))->required();
-    export_command->add_option("TABLE", export_table, Translate("The table to print"));
-    export_command->add_option("-o,--output", export_directory,
-                               Translate("Write the CSV files into this folder"));
+    command->add_option("FILE", exported.file, Translate("An Access file (.mdb)"))->required();
+    command->add_option("TABLE", exported.table, Translate("The table to print"));
+    command->add_option("-o,--output", exported.directory,
+                        Translate("Write the CSV files into this folder"));
+    return command;
+}
 
-    std::string check_file, check_pictures;
-    CLI::App* check_command = AddCommand(
+CLI::App* AddCheckCommand(CLI::App& app, CheckArguments& check) {
+    CLI::App* command = AddCommand(
         app, "check",
         Translate("List every problem of a bank, one a line; exit 1 when there is any."));
-    check_command->add_option("FILE", check_file, Translate("The bank (data.mdb)"))->required();
-    check_command->add_option("--pictures", check_pictures,
-                              Translate("Picture folder (default: picture/ beside the bank)"));
+    command->add_option("FILE", check.file, Translate("The bank (data.mdb)"))->required();
+    command->add_option("--pictures", check.pictures,
+                        Translate("Picture folder (default: picture/ beside the bank)"));
+    return command;
+}
 
-    std::string paper_file, paper_seeds;
-    CLI::App* paper_command = AddCommand(
+CLI::App* AddPaperCommand(CLI::App& app, PaperArguments& paper) {
+    CLI::App* command = AddCommand(
         app, "paper",
         Translate("Print the paper query for the bank's profile and the paper it draws."));
-    paper_command->add_option("FILE", paper_file, Translate("The bank (data.mdb)"))->required();
-    paper_command->add_option(
-        "--seeds", paper_seeds,
+    command->add_option("FILE", paper.file, Translate("The bank (data.mdb)"))->required();
+    command->add_option(
+        "--seeds", paper.seeds,
         Translate("Three fractions s1,s2,s3 (default: drawn as the program draws)"));
+    return command;
+}
 
-    const auto refuse = [](const std::string& command, const std::string& message) {
-        std::fprintf(stderr, "%s: %s\n", command.c_str(), message.c_str());
-        return 2;
-    };
-    if (argc > 1 && argv[1][0] != '-') {
-        const std::string name = argv[1];
-        std::vector<std::string> names;
-        for (const CLI::App* command : app.get_subcommands({}))
-            names.push_back(command->get_name());
-        if (std::find(names.begin(), names.end(), name) == names.end()) {
-            return refuse(
-                "mockexam-bank",
-                Fill(Translate("unknown command \"{command}\"; did you mean "
-                               "\"{suggestion}\"? (see --help)"),
-                     {{"command", name}, {"suggestion", mx::tools::ClosestName(name, names)}}));
-        }
-    }
+int Refuse(const std::string& command, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", command.c_str(), message.c_str());
+    return 2;
+}
 
+// A first word that names no command is answered with the closest command's name, before
+// CLI11 would take it for an argument: "" when the first word is a command or an option.
+std::string UnknownCommandText(CLI::App& app, int argc, char** argv) {
+    if (argc <= 1 || argv[1][0] == '-')
+        return "";
+    const std::string name = argv[1];
+    std::vector<std::string> names;
+    for (const CLI::App* command : app.get_subcommands({}))
+        names.push_back(command->get_name());
+    if (std::find(names.begin(), names.end(), name) != names.end())
+        return "";
+    return Fill(Translate("unknown command \"{command}\"; did you mean "
+                          "\"{suggestion}\"? (see --help)"),
+                {{"command", name}, {"suggestion", mx::tools::ClosestName(name, names)}});
+}
+
+// CLI11's parse: no status when a command is to run, else the one to exit with after help,
+// the version or a refusal.
+std::optional<int> Parse(CLI::App& app, int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -231,31 +264,57 @@ int RunTool(int argc, char** argv) {
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version);
     } catch (const CLI::ParseError& error) {
-        return refuse("mockexam-bank", Fill(Translate("{message} (see --help)"),
+        return Refuse("mockexam-bank", Fill(Translate("{message} (see --help)"),
                                             {{"message", ParseErrorText(error)}}));
     }
+    return std::nullopt;
+}
 
-    if (build_command->parsed())
-        return mx::tools::RunBuild(build);
-    if (export_command->parsed()) {
-        if (export_table.empty() && export_directory.empty()) {
-            return refuse("mockexam-bank export",
+int RunPaperCommand(const PaperArguments& paper) {
+    std::optional<mx::PaperSeeds> seeds;
+    if (!paper.seeds.empty()) {
+        mx::PaperSeeds parsed{};
+        std::string message;
+        if (!mx::tools::ParseSeeds(paper.seeds, parsed, message))
+            return Refuse("mockexam-bank paper", message);
+        seeds = parsed;
+    }
+    return mx::tools::RunPaper(paper.file, seeds);
+}
+
+int RunCommand(const Commands& commands, const ToolArguments& arguments) {
+    if (commands.build->parsed())
+        return mx::tools::RunBuild(arguments.build);
+    if (commands.exported->parsed()) {
+        const ExportArguments& exported = arguments.exported;
+        if (exported.table.empty() && exported.directory.empty()) {
+            return Refuse("mockexam-bank export",
                           Translate("name a TABLE to print, or give -o DIR to write the bank's "
                                     "CSV files"));
         }
-        return mx::tools::RunExport(export_file, export_table, export_directory);
+        return mx::tools::RunExport(exported.file, exported.table, exported.directory);
     }
-    if (check_command->parsed())
-        return mx::tools::RunCheck(check_file, check_pictures);
-    std::optional<mx::PaperSeeds> seeds;
-    if (!paper_seeds.empty()) {
-        mx::PaperSeeds parsed{};
-        std::string message;
-        if (!mx::tools::ParseSeeds(paper_seeds, parsed, message))
-            return refuse("mockexam-bank paper", message);
-        seeds = parsed;
-    }
-    return mx::tools::RunPaper(paper_file, seeds);
+    if (commands.check->parsed())
+        return mx::tools::RunCheck(arguments.check.file, arguments.check.pictures);
+    return RunPaperCommand(arguments.paper);
+}
+
+int RunTool(int argc, char** argv) {
+    mx::tools::WriteInUserCharset();
+    mx::tools::UseUserLanguage();
+    CLI::App app{
+        Translate("Builds, exports, checks and previews mockexam question banks "
+                  "(data.mdb).")};
+    DescribeTool(app);
+    ToolArguments arguments;
+    const Commands commands{
+        AddBuildCommand(app, arguments.build), AddExportCommand(app, arguments.exported),
+        AddCheckCommand(app, arguments.check), AddPaperCommand(app, arguments.paper)};
+    if (const std::string unknown = UnknownCommandText(app, argc, argv); !unknown.empty())
+        return Refuse("mockexam-bank", unknown);
+    if (const std::optional<int> status = Parse(app, argc, argv))
+        return *status;
+    return RunCommand(commands, arguments);
 }
 
 // Help and the version go to stdout through CLI11, which checks no write; every command

@@ -67,33 +67,17 @@ class RunReader {
     std::uint8_t value_ = 0;
 };
 
-}  // namespace
+// What the header says of the picture, and where its scan lines end.
+struct PcxLayout {
+    int bits = 0;  // per pixel: 8 or 1
+    int width = 0;
+    int height = 0;
+    int bytes_per_line = 0;
+    std::size_t data_end = 0;  // the scan lines run from the header to here
+};
 
-const char* PcxErrorName(PcxError code) {
-    switch (code) {
-        case PcxError::kNone:
-            return "none";
-        case PcxError::kTooShort:
-            return "too short";
-        case PcxError::kNotPcx:
-            return "not pcx";
-        case PcxError::kBadEncoding:
-            return "bad encoding";
-        case PcxError::kUnsupportedDepth:
-            return "unsupported depth";
-        case PcxError::kBadSize:
-            return "bad size";
-        case PcxError::kTooLarge:
-            return "too large";
-        case PcxError::kNoPalette:
-            return "no palette";
-        case PcxError::kShortData:
-            return "short data";
-    }
-    return "unknown";
-}
-
-bool DecodePcx(std::span<const std::uint8_t> data, PcxImage* image, PcxFailure* failure) {
+// The 128-byte header: a run-length PCX of a kind this reader takes, of a size it accepts.
+bool ReadHeader(std::span<const std::uint8_t> data, PcxLayout& layout, PcxFailure* failure) {
     if (data.size() < kHeaderSize) {
         return Fail(failure, PcxError::kTooShort, "fewer than 128 bytes", data.size());
     }
@@ -127,9 +111,18 @@ bool DecodePcx(std::span<const std::uint8_t> data, PcxImage* image, PcxFailure* 
     if (bytes_per_line < (width * bits + 7) / 8) {
         return Fail(failure, PcxError::kBadSize, "bytes per line too few for the width", 66);
     }
+    layout.bits = bits;
+    layout.width = width;
+    layout.height = height;
+    layout.bytes_per_line = bytes_per_line;
+    return true;
+}
 
+// Where the scan lines end: before the palette of an 8-bit picture, else at the end of the
+// file. Refused when they are too short to fill the picture.
+bool FindScanLines(std::span<const std::uint8_t> data, PcxLayout& layout, PcxFailure* failure) {
     std::size_t data_end = data.size();
-    if (bits == 8) {
+    if (layout.bits == 8) {
         if (data.size() < kHeaderSize + kPaletteSize ||
             data[data.size() - kPaletteSize] != kPaletteMarker) {
             return Fail(failure, PcxError::kNoPalette, "no 256-colour palette at the end",
@@ -140,21 +133,25 @@ bool DecodePcx(std::span<const std::uint8_t> data, PcxImage* image, PcxFailure* 
 
     // A run turns two bytes into at most 63, so data this short cannot fill the picture;
     // saying so before allocating keeps a small file from claiming a huge buffer.
-    const std::int64_t needed = std::int64_t{bytes_per_line} * height;
+    const std::int64_t needed = std::int64_t{layout.bytes_per_line} * layout.height;
     const auto available = static_cast<std::int64_t>(data_end - kHeaderSize);
     if (available * kLongestRun < 2 * needed) {
         return Fail(failure, PcxError::kShortData, "run-length data shorter than the picture",
                     data_end);
     }
+    layout.data_end = data_end;
+    return true;
+}
 
-    PcxImage decoded;
-    decoded.width = width;
-    decoded.height = height;
-    decoded.indices.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(bytes_per_line));
-    RunReader reader(data, kHeaderSize, data_end);
-    auto out = decoded.indices.begin();
-    for (int y = 0; y < height; ++y) {
+// The pixels' palette indices, row by row; a 1-bit pixel is 0 (black) or 1 (white).
+bool ReadScanLines(std::span<const std::uint8_t> data, const PcxLayout& layout,
+                   std::vector<std::uint8_t>& indices, PcxFailure* failure) {
+    indices.resize(static_cast<std::size_t>(layout.width) *
+                   static_cast<std::size_t>(layout.height));
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(layout.bytes_per_line));
+    RunReader reader(data, kHeaderSize, layout.data_end);
+    auto out = indices.begin();
+    for (int y = 0; y < layout.height; ++y) {
         for (std::uint8_t& byte : line) {
             if (!reader.Next(&byte)) {
                 return Fail(failure, PcxError::kShortData,
@@ -162,27 +159,69 @@ bool DecodePcx(std::span<const std::uint8_t> data, PcxImage* image, PcxFailure* 
                             reader.Position());
             }
         }
-        if (bits == 8) {
-            out = std::copy_n(line.begin(), width, out);
+        if (layout.bits == 8) {
+            out = std::copy_n(line.begin(), layout.width, out);
         } else {
-            for (int x = 0; x < width; ++x) {
+            for (int x = 0; x < layout.width; ++x) {
                 const auto index = static_cast<std::size_t>(x / 8);
                 *out++ = static_cast<std::uint8_t>((line[index] >> (7 - x % 8)) & 1);
             }
         }
     }
+    return true;
+}
 
-    if (bits == 8) {
-        decoded.palette.resize(256);
-        std::size_t at = data.size() - kPaletteSize + 1;
-        for (std::uint32_t& colour : decoded.palette) {
-            colour = 0xFF000000u | (std::uint32_t{data[at]} << 16) |
-                     (std::uint32_t{data[at + 1]} << 8) | data[at + 2];
-            at += 3;
-        }
-    } else {
-        decoded.palette = {0xFF000000u, 0xFFFFFFFFu};
+// The 256 colours after the scan lines of an 8-bit picture; black and white for a 1-bit one.
+std::vector<std::uint32_t> ReadPalette(std::span<const std::uint8_t> data,
+                                       const PcxLayout& layout) {
+    if (layout.bits != 8)
+        return {0xFF000000u, 0xFFFFFFFFu};
+    std::vector<std::uint32_t> palette(256);
+    std::size_t at = data.size() - kPaletteSize + 1;
+    for (std::uint32_t& colour : palette) {
+        colour = 0xFF000000u | (std::uint32_t{data[at]} << 16) |
+                 (std::uint32_t{data[at + 1]} << 8) | data[at + 2];
+        at += 3;
     }
+    return palette;
+}
+
+}  // namespace
+
+const char* PcxErrorName(PcxError code) {
+    switch (code) {
+        case PcxError::kNone:
+            return "none";
+        case PcxError::kTooShort:
+            return "too short";
+        case PcxError::kNotPcx:
+            return "not pcx";
+        case PcxError::kBadEncoding:
+            return "bad encoding";
+        case PcxError::kUnsupportedDepth:
+            return "unsupported depth";
+        case PcxError::kBadSize:
+            return "bad size";
+        case PcxError::kTooLarge:
+            return "too large";
+        case PcxError::kNoPalette:
+            return "no palette";
+        case PcxError::kShortData:
+            return "short data";
+    }
+    return "unknown";
+}
+
+bool DecodePcx(std::span<const std::uint8_t> data, PcxImage* image, PcxFailure* failure) {
+    PcxLayout layout;
+    if (!ReadHeader(data, layout, failure) || !FindScanLines(data, layout, failure))
+        return false;
+    PcxImage decoded;
+    decoded.width = layout.width;
+    decoded.height = layout.height;
+    if (!ReadScanLines(data, layout, decoded.indices, failure))
+        return false;
+    decoded.palette = ReadPalette(data, layout);
     *image = std::move(decoded);
     return true;
 }
