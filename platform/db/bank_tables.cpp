@@ -106,38 +106,41 @@ void AppendWriteValue(const Value& value, std::vector<WriteValue>& out) {
     }
 }
 
-}  // namespace
+// A table as it will be read: the columns the writer can store again, and for each the
+// reader's column it comes from.
+struct TablePlan {
+    WriteTable table;
+    std::vector<std::size_t> kept;
+};
 
-bool ReadBankTables(const Connection& connection, BankTables& bank, DbError& error,
-                    const ReadProgress& progress) {
-    BankTables read;
-    const JetVersion version = VersionOf(connection.File());
-    if (version != JetVersion::Jet4) {
-        read.not_kept.push_back({"", "",
-                                 version == JetVersion::Jet3 ? "a Jet3 (Access 97) file"
-                                 : version == JetVersion::Ace
-                                     ? "an ACE (Access 2007 or later) file"
-                                     : "a file whose version could not be read again",
-                                 NotKept::Kind::FileFormat});
-    }
-    const std::vector<std::string> names = connection.TableNames();
-    struct Plan {
-        WriteTable table;
-        std::vector<std::size_t> kept;  // the reader's column of each written column
-    };
-    std::vector<Plan> plans;
-    plans.reserve(names.size());
-    std::uint64_t rows_total = 0;
-    for (const std::string& name : names) {
+NotKept FileFormatNotKept(JetVersion version) {
+    return {"", "",
+            version == JetVersion::Jet3  ? "a Jet3 (Access 97) file"
+            : version == JetVersion::Ace ? "an ACE (Access 2007 or later) file"
+                                         : "a file whose version could not be read again",
+            NotKept::Kind::FileFormat};
+}
+
+DbError ReadFailure(const Connection& connection, DbErrc code, std::string_view table = {}) {
+    DbError error = Failure(code, table);
+    error.file = connection.File();
+    error.stage = DbStage::Read;
+    return error;
+}
+
+// Plans every table from its definition, naming what will not be kept; the rows the
+// definitions count are added to `rows_total`.
+bool PlanTables(const Connection& connection, JetVersion version, std::vector<TablePlan>& plans,
+                std::vector<NotKept>& not_kept, std::uint64_t& rows_total, DbError& error) {
+    for (const std::string& name : connection.TableNames()) {
         const auto definition = connection.Definition(name);
         if (!definition) {
-            error = Failure(connection.IsOpen() ? DbErrc::DefinitionDamaged : DbErrc::NotConnected,
-                            name);
-            error.file = connection.File();
-            error.stage = DbStage::Read;
+            error = ReadFailure(
+                connection, connection.IsOpen() ? DbErrc::DefinitionDamaged : DbErrc::NotConnected,
+                name);
             return false;
         }
-        Plan plan;
+        TablePlan plan;
         plan.table.name = name;
         const std::vector<Column>& columns = definition->columns;
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -146,51 +149,73 @@ bool ReadBankTables(const Connection& connection, BankTables& bank, DbError& err
                 plan.table.columns.push_back(std::move(column));
                 plan.kept.push_back(i);
             } else {
-                read.not_kept.push_back({name, columns[i].name,
-                                         "a column of a type the writer cannot store",
-                                         NotKept::Kind::ColumnType});
+                not_kept.push_back({name, columns[i].name,
+                                    "a column of a type the writer cannot store",
+                                    NotKept::Kind::ColumnType});
             }
         }
         if (definition->counts.indexes > 0) {
-            read.not_kept.push_back({name, "",
-                                     std::to_string(definition->counts.indexes) + " index(es)",
-                                     NotKept::Kind::Indexes});
+            not_kept.push_back({name, "", std::to_string(definition->counts.indexes) + " index(es)",
+                                NotKept::Kind::Indexes});
         }
         plan.table.rows.reserve(definition->counts.rows);
         rows_total += definition->counts.rows;
         plans.push_back(std::move(plan));
     }
-    std::uint64_t rows_read = 0;
+    return true;
+}
+
+// How far the reading has got over all tables, and whether the reader asked to stop.
+struct ReadCount {
+    std::uint64_t read = 0;
+    std::uint64_t total = 0;
     bool cancelled = false;
-    for (Plan& plan : plans) {
-        WriteTable& table = plan.table;
-        const bool scanned = connection.ScanStored(
-            table.name,
-            [&](const Row& row) {
-                // The scan cannot be stopped part-way; a cancelled read passes over the
-                // rest of the table without keeping it.
-                if (cancelled)
-                    return;
-                std::vector<WriteValue>& out = table.rows.emplace_back();
-                out.reserve(plan.kept.size());
-                for (const std::size_t i : plan.kept)
-                    AppendWriteValue(row[i], out);
-                ++rows_read;
-                if (progress && rows_read % kProgressRows == 0)
-                    cancelled = !progress(rows_read, rows_total);
-            },
-            error);
-        if (!scanned)
+};
+
+// Reads the planned columns of every row of the plan's table.
+bool ReadPlannedRows(const Connection& connection, TablePlan& plan, ReadCount& count,
+                     const ReadProgress& progress, DbError& error) {
+    WriteTable& table = plan.table;
+    return connection.ScanStored(
+        table.name,
+        [&](const Row& row) {
+            // The scan cannot be stopped part-way; a cancelled read passes over the
+            // rest of the table without keeping it.
+            if (count.cancelled)
+                return;
+            std::vector<WriteValue>& out = table.rows.emplace_back();
+            out.reserve(plan.kept.size());
+            for (const std::size_t i : plan.kept)
+                AppendWriteValue(row[i], out);
+            ++count.read;
+            if (progress && count.read % kProgressRows == 0)
+                count.cancelled = !progress(count.read, count.total);
+        },
+        error);
+}
+
+}  // namespace
+
+bool ReadBankTables(const Connection& connection, BankTables& bank, DbError& error,
+                    const ReadProgress& progress) {
+    BankTables read;
+    const JetVersion version = VersionOf(connection.File());
+    if (version != JetVersion::Jet4)
+        read.not_kept.push_back(FileFormatNotKept(version));
+    std::vector<TablePlan> plans;
+    ReadCount count;
+    if (!PlanTables(connection, version, plans, read.not_kept, count.total, error))
+        return false;
+    for (TablePlan& plan : plans) {
+        if (!ReadPlannedRows(connection, plan, count, progress, error))
             return false;
-        if (!cancelled && progress)
-            cancelled = !progress(rows_read, rows_total);
-        if (cancelled) {
-            error = Failure(DbErrc::Cancelled);
-            error.file = connection.File();
-            error.stage = DbStage::Read;
+        if (!count.cancelled && progress)
+            count.cancelled = !progress(count.read, count.total);
+        if (count.cancelled) {
+            error = ReadFailure(connection, DbErrc::Cancelled);
             return false;
         }
-        read.tables.push_back(std::move(table));
+        read.tables.push_back(std::move(plan.table));
     }
     bank = std::move(read);
     return true;

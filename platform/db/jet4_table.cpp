@@ -372,28 +372,27 @@ bool MakeTableSpec(const std::string& name, const std::vector<ColumnDecl>& colum
     return true;
 }
 
-bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, PageFile& file,
-               RowPacker& lval, std::string& row, WriteError& error) {
-    const std::size_t count = table.columns.size();
-    if (values.size() != count) {
-        error.code = WriteErrc::ValueCount;
-        error.count = static_cast<std::int64_t>(values.size());
-        error.limit = static_cast<std::int64_t>(count);
-        return false;
-    }
-    const std::size_t mask_bytes = (count + 7) / 8;
-    std::string mask(mask_bytes, '\0');
-    row.assign(2 + table.fixed_bytes, '\0');
-    PutU16(row, 0, static_cast<std::uint16_t>(count));
-    std::vector<std::string> var_data(table.var_count);
-    std::vector<bool> is_long(table.var_count, false);
-    std::size_t size = row.size() + mask_bytes;
-    if (table.var_count > 0) {
-        size += 2 + 2 * table.var_count + 2;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
+namespace {
+
+// A row taken apart before it is laid out: the null mask, the data of each variable column,
+// which of those are long values, and the row's size so far.
+struct RowParts {
+    std::string mask;
+    std::vector<std::string> var_data;
+    std::vector<bool> is_long;
+    std::size_t size = 0;
+};
+
+// Puts each value in its place: fixed columns into `row`, the others into `parts`; a Yes/No
+// value and NULL live in the mask alone.
+bool PlaceValues(const TableSpec& table, const std::vector<WriteValue>& values, std::string& row,
+                 RowParts& parts, WriteError& error) {
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const ColumnSpec& column = table.columns[i];
         const WriteValue& value = values[i];
+        const auto mark = [&parts, i] {
+            parts.mask[i / 8] = static_cast<char>(parts.mask[i / 8] | (1 << (i % 8)));
+        };
         if (column.type == kTypeBool) {
             if (std::holds_alternative<std::monostate>(value))
                 continue;
@@ -404,64 +403,103 @@ bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, Pa
                 return false;
             }
             if (*yes != 0)
-                mask[i / 8] = static_cast<char>(mask[i / 8] | (1 << (i % 8)));
+                mark();
             continue;
         }
         if (std::holds_alternative<std::monostate>(value)) {
             continue;
         }
-        mask[i / 8] = static_cast<char>(mask[i / 8] | (1 << (i % 8)));
+        mark();
         bool ok = true;
         if (column.fixed) {
             ok = PutFixed(column, value, row, 2 + column.fixed_offset, error);
         } else {
-            std::string& data = var_data[column.var_index];
+            std::string& data = parts.var_data[column.var_index];
             ok = TextData(column, value, data, error);
-            is_long[column.var_index] = IsLongValue(column.type);
-            size += IsLongValue(column.type) ? 12 : data.size();
+            parts.is_long[column.var_index] = IsLongValue(column.type);
+            parts.size += IsLongValue(column.type) ? 12 : data.size();
         }
         if (!ok) {
             error.column = column.name;
             return false;
         }
     }
-    // Short memo and OLE data stays in the row while it has room; the rest goes to long-value
-    // pages.
-    std::vector<bool> inline_memo(table.var_count, false);
-    for (std::size_t v = 0; v < table.var_count; ++v) {
-        if (is_long[v] && var_data[v].size() <= kMaxInlineMemo &&
-            size + var_data[v].size() <= kMaxDataRow) {
+    return true;
+}
+
+// Short memo and OLE data stays in the row while it has room; the rest goes to long-value
+// pages.
+std::vector<bool> InlineLongValues(RowParts& parts) {
+    std::vector<bool> inline_memo(parts.var_data.size(), false);
+    for (std::size_t v = 0; v < parts.var_data.size(); ++v) {
+        if (parts.is_long[v] && parts.var_data[v].size() <= kMaxInlineMemo &&
+            parts.size + parts.var_data[v].size() <= kMaxDataRow) {
             inline_memo[v] = true;
-            size += var_data[v].size();
+            parts.size += parts.var_data[v].size();
         }
     }
-    if (size > kMaxDataRow) {
+    return inline_memo;
+}
+
+// The variable data, its offsets from the end backwards, their count and the mask.
+void AppendVariablePart(const RowParts& parts, const std::vector<bool>& inline_memo, PageFile& file,
+                        RowPacker& lval, std::string& row) {
+    const std::size_t var_count = parts.var_data.size();
+    std::vector<std::uint16_t> offsets(var_count);
+    for (std::size_t v = 0; v < var_count; ++v) {
+        offsets[v] = static_cast<std::uint16_t>(row.size());
+        if (!parts.is_long[v]) {
+            row += parts.var_data[v];
+        } else if (inline_memo[v]) {
+            row += InlineLongValue(parts.var_data[v]);
+        } else {
+            row += StoreLongValue(file, lval, parts.var_data[v]);
+        }
+    }
+    AppendU16(row, static_cast<std::uint16_t>(row.size()));  // end of the variable data
+    for (std::size_t v = var_count; v-- > 0;) {
+        AppendU16(row, offsets[v]);
+    }
+    AppendU16(row, static_cast<std::uint16_t>(var_count));
+    row += parts.mask;
+}
+
+}  // namespace
+
+bool EncodeRow(const TableSpec& table, const std::vector<WriteValue>& values, PageFile& file,
+               RowPacker& lval, std::string& row, WriteError& error) {
+    const std::size_t count = table.columns.size();
+    if (values.size() != count) {
+        error.code = WriteErrc::ValueCount;
+        error.count = static_cast<std::int64_t>(values.size());
+        error.limit = static_cast<std::int64_t>(count);
+        return false;
+    }
+    const std::size_t mask_bytes = (count + 7) / 8;
+    RowParts parts;
+    parts.mask.assign(mask_bytes, '\0');
+    parts.var_data.resize(table.var_count);
+    parts.is_long.assign(table.var_count, false);
+    row.assign(2 + table.fixed_bytes, '\0');
+    PutU16(row, 0, static_cast<std::uint16_t>(count));
+    parts.size = row.size() + mask_bytes;
+    if (table.var_count > 0) {
+        parts.size += 2 + 2 * table.var_count + 2;
+    }
+    if (!PlaceValues(table, values, row, parts, error))
+        return false;
+    const std::vector<bool> inline_memo = InlineLongValues(parts);
+    if (parts.size > kMaxDataRow) {
         error.code = WriteErrc::RowTooLong;
-        error.count = static_cast<std::int64_t>(size);
+        error.count = static_cast<std::int64_t>(parts.size);
         error.limit = kMaxDataRow;
         return false;
     }
     if (table.var_count == 0) {
-        row += mask;
+        row += parts.mask;
         return true;
     }
-    std::vector<std::uint16_t> offsets(table.var_count);
-    for (std::size_t v = 0; v < table.var_count; ++v) {
-        offsets[v] = static_cast<std::uint16_t>(row.size());
-        if (!is_long[v]) {
-            row += var_data[v];
-        } else if (inline_memo[v]) {
-            row += InlineLongValue(var_data[v]);
-        } else {
-            row += StoreLongValue(file, lval, var_data[v]);
-        }
-    }
-    AppendU16(row, static_cast<std::uint16_t>(row.size()));  // end of the variable data
-    for (std::size_t v = table.var_count; v-- > 0;) {
-        AppendU16(row, offsets[v]);
-    }
-    AppendU16(row, static_cast<std::uint16_t>(table.var_count));
-    row += mask;
+    AppendVariablePart(parts, inline_memo, file, lval, row);
     return true;
 }
 
