@@ -31,7 +31,6 @@
 
 #include "db/jet4_writer.h"
 #include "db/record_set.h"
-#include "db/worker_process.h"
 #include "support/question_bank.h"
 
 namespace {
@@ -179,9 +178,6 @@ int PeakRssProbe(const std::string& kind, const std::string& path) {
             if (!ok)
                 std::fprintf(stderr, "%s\n", why.c_str());
         }
-        // The worker outlives its connection, waiting for the next bank: end it, so that
-        // its peak counts among this process's ended children.
-        mx::db::StopSpareWorker();
     }
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);

@@ -146,8 +146,8 @@ std::unique_ptr<WorkerProcess> WorkerProcess::Spawn(const std::string& program, 
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    // The worker talks only through its socket: libmdb's output to stdout is dropped,
-    // and its stderr is summed up by the worker itself.
+    // The worker talks only through its socket: what libmdb prints about a damaged file
+    // (thousands of lines, some) goes nowhere, and nothing of it reaches the user.
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
@@ -218,15 +218,6 @@ void StartSpareWorker() {
     spare.program = program;
 }
 
-void KeepSpareWorker(std::unique_ptr<WorkerProcess> worker) {
-    std::unique_ptr<WorkerProcess> ended;
-    Spare& spare = TheSpare();
-    const std::lock_guard lock(spare.guard);
-    ended = std::move(spare.worker);
-    spare.worker = std::move(worker);
-    spare.program = WorkerPath();
-}
-
 void StopSpareWorker() {
     std::unique_ptr<WorkerProcess> ended;
     Spare& spare = TheSpare();
@@ -245,7 +236,7 @@ std::unique_ptr<WorkerProcess> WorkerProcess::Start(const std::string& path,
     attach.Text(failed ? path : absolute.string());
     const std::string& frame = attach.Frame();
     // A spare that has ended meanwhile (killed from outside) is replaced by a fresh one.
-    // No new spare is started here: the worker comes back when its connection closes.
+    // No new spare is started here: only the program's first bank is opened at start-up.
     std::unique_ptr<WorkerProcess> worker = TakeSpare(program);
     if (worker != nullptr)
         worker->ReapIfEnded();
@@ -260,11 +251,6 @@ std::unique_ptr<WorkerProcess> WorkerProcess::Start(const std::string& path,
         }
     }
     return worker;
-}
-
-bool WorkerProcess::Detach() {
-    wire::Writer detach(wire::Kind::Detach);
-    return Send(detach.Frame());
 }
 
 WorkerProcess::WorkerProcess(pid_t pid, int socket) : pid_(pid), socket_(socket) {

@@ -1,10 +1,9 @@
 #pragma once
 // The worker process of the database layer, seen from the side that starts it: started
 // with posix_spawn (never a fork of this process, which may have started its toolkit's
-// threads), given a socket and then the bank's open descriptor, and ended with its owner.
-// One worker is kept waiting for a bank: started ahead at the program's start, or handed
-// back by a connection that closed its bank in good order. A new connection then does not
-// wait for a process to load.
+// threads), given a socket and then the bank's path, and ended with its owner. Each bank
+// has a worker of its own; the first may have been started ahead at the program's start,
+// so that the first connection does not wait for a process to load.
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -86,9 +85,6 @@ class WorkerProcess {
 
     pid_t Pid() const { return pid_; }
 
-    // Ends the work on the bank; the worker then waits for another. False if it is gone.
-    bool Detach();
-
     // A worker started and waiting for its bank; nothing, with `why`, when none starts.
     static std::unique_ptr<WorkerProcess> Spawn(const std::string& program, DbError& why);
 
@@ -124,10 +120,9 @@ std::string WorkerPath();
 void SetWorkerPath(const std::string& path);
 
 // Starts the worker that the next connection takes, unless one is waiting already: at
-// the program's start, before the toolkit, it loads while the window is made.
+// the program's start, before the toolkit, it loads while the window is made. It serves
+// that one connection's bank and ends with it.
 void StartSpareWorker();
-// Keeps a detached worker for the next connection (one waiting already is ended).
-void KeepSpareWorker(std::unique_ptr<WorkerProcess> worker);
 // Ends the waiting worker, if any (tests that count child processes).
 void StopSpareWorker();
 

@@ -48,7 +48,7 @@ class WorkerProcessTest : public ::testing::Test {
     void TearDown() override {
         SetCheckBaseTime(std::chrono::milliseconds(2000));
         SetWorkerPath("");
-        // The one worker kept waiting for the next connection is the only child left.
+        // A worker started ahead and taken by no connection is the only child left.
         StopSpareWorker();
         EXPECT_FALSE(HasChildren());
     }
@@ -77,7 +77,7 @@ TEST_F(WorkerProcessTest, NoChildOutlivesItsConnection) {
             // Connecting again ends the first worker before the next starts.
             connection.Connect(file.path, "");
         }
-        StopSpareWorker();
+        // The worker ends with its connection: none is kept for a next bank.
         EXPECT_FALSE(HasChildren());
     }
 }
@@ -316,6 +316,46 @@ TEST_F(StoppedWorkerTest, ASlowWorkerThatReadsOnIsWaitedFor) {
     EXPECT_EQ(waits_over, 1);
 }
 
+// Each bank is read by a worker of its own, which ends with the bank: a second bank opened
+// after the first gets a new process, and the first is reaped, not kept nor left a zombie.
+TEST_F(WorkerProcessTest, EachBankHasAFreshWorker) {
+    Connection connection;
+    ASSERT_TRUE(connection.Connect(WriteGoodBank("第一套"), "")) << connection.LastError();
+    const pid_t first = OnlyWorker();
+    ASSERT_TRUE(connection.Connect(WriteGoodBank("第二套"), "")) << connection.LastError();
+    const pid_t second = OnlyWorker();
+    EXPECT_NE(second, first);
+    RecordSet records;
+    records.Bind(connection);
+    ASSERT_TRUE(records.Open("select * from config", 1)) << records.LastError();
+    std::string title;
+    records.ReadText("title", title);
+    EXPECT_EQ(title, "第二套");
+    connection.Close();
+    EXPECT_TRUE(Workers().empty());
+    EXPECT_FALSE(HasChildren());
+}
+
+// The worker started at the program's start serves its first bank and ends with it; the
+// next bank gets a new one.
+TEST_F(WorkerProcessTest, TheWorkerStartedAheadServesOnlyTheFirstBank) {
+    const std::string bank = WriteGoodBank("模拟考试");
+    StartSpareWorker();
+    const pid_t ahead = OnlyWorker();
+    Connection connection;
+    ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+    EXPECT_EQ(OnlyWorker(), ahead);
+    connection.Close();
+    EXPECT_TRUE(Workers().empty());
+    ASSERT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+    const pid_t next = OnlyWorker();
+    EXPECT_NE(next, ahead);
+    RecordSet records;
+    records.Bind(connection);
+    EXPECT_TRUE(records.Open("select * from shiti", 1)) << records.LastError();
+    EXPECT_EQ(records.RecordCount(), 10);
+}
+
 // Killed from outside (the memory killer, an administrator): said so, never called damage
 // of the bank, and worded for the stage it was met at.
 TEST_F(WorkerProcessTest, AWorkerKilledFromOutsideIsNotADamagedBank) {
@@ -343,6 +383,30 @@ TEST_F(WorkerProcessTest, AWorkerKilledFromOutsideIsNotADamagedBank) {
     for (int i = 0; i < 500 && !IsZombie(spare); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(connection.Connect(bank, "")) << connection.LastError();
+}
+
+// A worker that is gone cannot judge a SELECT: a bad one is still refused as a bad
+// SELECT, before and after the loss has been met; a good one meets the loss.
+TEST_F(WorkerProcessTest, ABadSelectIsRefusedAsSuchOnceTheWorkerIsGone) {
+    Connection connection;
+    ASSERT_TRUE(connection.Connect(WriteGoodBank("模拟考试"), "")) << connection.LastError();
+    const pid_t worker = OnlyWorker();
+    ASSERT_EQ(kill(worker, SIGKILL), 0);
+    for (int i = 0; i < 500 && !IsZombie(worker); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    RecordSet records;
+    records.SetErrorBox([](const std::string&) {});
+    records.Bind(connection);
+    for (const char* step : {"BeforeTheLossIsMet", "AfterTheLossIsMet"}) {
+        SCOPED_TRACE(step);
+        EXPECT_FALSE(records.Open("select * frm config", 1));
+        EXPECT_EQ(records.LastFailure().code, DbErrc::SqlExpectedWord);
+        EXPECT_EQ(records.LastFailure().stage, DbStage::Compile);
+        EXPECT_EQ(records.LastFailure().position, 10);
+        EXPECT_EQ(records.LastFailure().file, "");
+        EXPECT_FALSE(records.Open("select * from config", 1));
+        EXPECT_EQ(records.LastFailure().code, DbErrc::WorkerKilled);
+    }
 }
 
 // Only the worker's own CPU limit means that reading the file loops.
