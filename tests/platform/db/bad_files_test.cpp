@@ -25,6 +25,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Opens the file and reads it all the way queries will: the catalog, every user table's
+// columns and every row. True when that ends without error.
+bool ReadEverything(const std::string& path, const FileStamp& checked, DbError& error) {
+    auto file = MdbFile::Open(path, checked, error);
+    if (file == nullptr)
+        return false;
+    for (const std::string& name : file->TableNames()) {
+        if (!file->TableColumns(name)) {
+            error = Failure(DbErrc::DefinitionDamaged, name);
+            return false;
+        }
+        if (!file->Scan(
+                name, [](const Row&) {}, error))
+            return false;
+    }
+    return true;
+}
+
 const std::string kKm1 =
     "(SELECT top 40 * FROM shiti where type=0 ORDER BY Rnd(0.5-id)) union all (SELECT top 60 * "
     "FROM shiti where type=1   ORDER BY Rnd(0.25-id))";
