@@ -32,6 +32,7 @@
 #include "db/jet4_writer.h"
 #include "db/record_set.h"
 #include "support/question_bank.h"
+#include "support/write_errc_name.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ bool WriteBank(int rows) {
     mx::db::WriteError error;
     if (!mx::db::WriteJet4File(BankPath(rows), {config, mx::test::ShitiTable(questions)}, &error)) {
         std::fprintf(stderr, "cannot write the %d-question bank: %s\n", rows,
-                     mx::db::WriteErrcName(error.code));
+                     mx::test::WriteErrcName(error.code));
         return false;
     }
     return true;
