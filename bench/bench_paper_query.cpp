@@ -31,8 +31,8 @@
 
 #include "db/jet4_writer.h"
 #include "db/record_set.h"
-#include "db/worker_process.h"
 #include "support/question_bank.h"
+#include "support/write_errc_name.h"
 #include "window/db_error_text.h"
 
 namespace {
@@ -83,7 +83,7 @@ bool WriteBank(int rows) {
     mx::db::WriteError error;
     if (!mx::db::WriteJet4File(BankPath(rows), {config, mx::test::ShitiTable(questions)}, &error)) {
         std::fprintf(stderr, "cannot write the %d-question bank: %s\n", rows,
-                     mx::db::WriteErrcName(error.code));
+                     mx::test::WriteErrcName(error.code));
         return false;
     }
     return true;
@@ -114,7 +114,9 @@ bool RunPaperQuery(mx::db::Connection& connection, mx::db::RecordSet& records,
         return false;
     }
     records.SetErrorBox([&why](const mx::db::DbError& error_shown, const std::string& sql_shown) {
-        const std::string text = mx::ErrorBoxText(error_shown, sql_shown); why = text; });
+        const std::string text = mx::ErrorBoxText(error_shown, sql_shown);
+        why = text;
+    });
     records.Bind(connection);
     return records.Open(sql, 1);
 }
@@ -181,9 +183,6 @@ int PeakRssProbe(const std::string& kind, const std::string& path) {
             if (!ok)
                 std::fprintf(stderr, "%s\n", why.c_str());
         }
-        // The worker outlives its connection, waiting for the next bank: end it, so that
-        // its peak counts among this process's ended children.
-        mx::db::StopSpareWorker();
     }
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
@@ -250,7 +249,9 @@ void PaperQuery(benchmark::State& state, int rows, const std::string& sql) {
     mx::db::RecordSet records;
     std::string shown;
     records.SetErrorBox([&shown](const mx::db::DbError& error_shown, const std::string& sql_shown) {
-        const std::string text = mx::ErrorBoxText(error_shown, sql_shown); shown = text; });
+        const std::string text = mx::ErrorBoxText(error_shown, sql_shown);
+        shown = text;
+    });
     records.Bind(connection);
     for (auto _ : state) {
         if (!records.Open(sql, 1)) {

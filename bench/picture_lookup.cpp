@@ -19,8 +19,8 @@
 #include <system_error>
 #include <thread>
 
+#include "core/gbk_conversion.h"
 #include "core/picture_path.h"
-#include "core/text_rules.h"
 #include "resident_memory.h"
 
 namespace {

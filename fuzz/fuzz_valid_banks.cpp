@@ -20,6 +20,7 @@
 #include "support/bank_readback.h"
 #include "support/db_error_describe.h"
 #include "support/random_bank.h"
+#include "support/write_errc_name.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mx::db::WriteError error;
     if (!mx::db::WriteJet4File(path, bank.tables, &error)) {
         std::fprintf(stderr, "the writer refused a valid bank: %s in %s row %lld column %s\n",
-                     mx::db::WriteErrcName(error.code), error.table.c_str(),
+                     mx::test::WriteErrcName(error.code), error.table.c_str(),
                      static_cast<long long>(error.row), error.column.c_str());
         __builtin_trap();
     }

@@ -20,7 +20,6 @@ void ReadMessage(std::string_view payload) {
         case Kind::Opened: {
             in.U8();
             in.Error();
-            in.Text();
             const std::uint32_t count = in.U32();
             for (std::uint32_t i = 0; i < count && in.Ok(); ++i)
                 in.Text();
@@ -41,7 +40,6 @@ void ReadMessage(std::string_view payload) {
         case Kind::Done:
             in.U8();
             in.Error();
-            in.Text();
             break;
         case Kind::Attach:
             in.U32();
@@ -62,8 +60,6 @@ void ReadMessage(std::string_view payload) {
         case Kind::AskScan:
             in.Text();
             in.U8();
-            break;
-        case Kind::Detach:
             break;
     }
 }

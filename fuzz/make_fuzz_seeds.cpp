@@ -54,7 +54,6 @@ int main(int argc, char** argv) {
     wire::Writer opened(wire::Kind::Opened);
     opened.U8(0);
     opened.Error(mx::db::DbError{});
-    opened.Text("");
     opened.U32(2);
     opened.Text("config");
     opened.Text("shiti");
@@ -68,7 +67,6 @@ int main(int argc, char** argv) {
     wire::Writer done(wire::Kind::Done);
     done.U8(1);
     done.Error(mx::db::DbError{});
-    done.Text("");
     ok = ok && WriteText(messages / "answers",
                          opened.Frame() + columns.Frame() + rows.Frame() + done.Frame());
     // The valid-bank target reads its input as a bank's choices: a few stretches of fixed

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "core/text_rules.h"
+#include "core/gbk_conversion.h"
 #include "core/utf8_sequence.h"
 #include "tool_locale.h"
 
@@ -255,13 +255,6 @@ bool ReadCsvFile(const std::string& path, CsvFile& file, CsvError& error, CsvPro
                  void* progress_context) {
     CsvText text;
     return DecodeCsvFile(path, text, error) &&
-           CollectRecords(text, file, error, progress, progress_context);
-}
-
-bool ParseCsvBytes(const std::string& path, std::string bytes, CsvFile& file, CsvError& error,
-                   CsvProgress progress, void* progress_context) {
-    CsvText text;
-    return DecodeCsvBytes(path, std::move(bytes), text, error) &&
            CollectRecords(text, file, error, progress, progress_context);
 }
 

@@ -63,8 +63,5 @@ bool ParseCsvRecords(const CsvText& text, const CsvRecordSink& sink, CsvError& e
 // then left as it was.
 bool ReadCsvFile(const std::string& path, CsvFile& file, CsvError& error,
                  CsvProgress progress = nullptr, void* progress_context = nullptr);
-// The same for bytes already in memory (`path` only names them in messages).
-bool ParseCsvBytes(const std::string& path, std::string bytes, CsvFile& file, CsvError& error,
-                   CsvProgress progress = nullptr, void* progress_context = nullptr);
 
 }  // namespace mx::tools

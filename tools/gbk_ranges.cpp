@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/text_rules.h"
+#include "core/gbk_conversion.h"
 #include "core/utf8_sequence.h"
 
 namespace mx::tools {

@@ -12,7 +12,7 @@
 #include <unordered_map>
 
 #include "core/ascii_case.h"
-#include "core/text_rules.h"
+#include "core/gbk_conversion.h"
 
 namespace mx {
 namespace {

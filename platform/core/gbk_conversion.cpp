@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "core/text_rules.h"
+#include "core/gbk_conversion.h"
 #include "core/utf8_sequence.h"
 
 namespace mx {
@@ -90,7 +90,7 @@ class Converter {
 };
 
 // The directions this file converts in, each with its own descriptor per thread.
-enum class Direction { kUtf8ToGbk, kGbkToUtf8, kGb18030ToUtf8 };
+enum class Direction { kUtf8ToGbk, kGb18030ToUtf8 };
 
 std::optional<std::string> Convert(Direction direction, std::string_view input, OnError on_error,
                                    std::string_view replacement,
@@ -101,11 +101,8 @@ std::optional<std::string> Convert(Direction direction, std::string_view input, 
         return std::string(input);
     }
     thread_local Converter to_gbk("GBK", "UTF-8");
-    thread_local Converter from_gbk("UTF-8", "GBK");
     thread_local Converter from_gb18030("UTF-8", "GB18030");
-    Converter& converter = direction == Direction::kUtf8ToGbk   ? to_gbk
-                           : direction == Direction::kGbkToUtf8 ? from_gbk
-                                                                : from_gb18030;
+    Converter& converter = direction == Direction::kUtf8ToGbk ? to_gbk : from_gb18030;
     return converter.Run(input, on_error, replacement, skip);
 }
 
@@ -113,11 +110,6 @@ std::optional<std::string> Convert(Direction direction, std::string_view input, 
 
 std::string Utf8ToGbk(std::string_view utf8) {
     return Convert(Direction::kUtf8ToGbk, utf8, OnError::kReplace, "?", SkipUtf8).value_or("");
-}
-
-std::string GbkToUtf8(std::string_view gbk) {
-    return Convert(Direction::kGbkToUtf8, gbk, OnError::kReplace, "\xEF\xBF\xBD", SkipOneByte)
-        .value_or("");
 }
 
 std::optional<std::string> Utf8ToGbkStrict(std::string_view utf8) {

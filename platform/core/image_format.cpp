@@ -24,24 +24,4 @@ ImageFormat ImageFormatOf(std::string_view bytes) {
     return ImageFormat::kNone;
 }
 
-const char* ImageFormatName(ImageFormat format) {
-    switch (format) {
-        case ImageFormat::kNone:
-            return "none";
-        case ImageFormat::kJpeg:
-            return "jpeg";
-        case ImageFormat::kBmp:
-            return "bmp";
-        case ImageFormat::kIcon:
-            return "icon";
-        case ImageFormat::kCursor:
-            return "cursor";
-        case ImageFormat::kGif:
-            return "gif";
-        case ImageFormat::kPcx:
-            return "pcx";
-    }
-    return "unknown";
-}
-
 }  // namespace mx

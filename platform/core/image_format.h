@@ -11,6 +11,5 @@ enum class ImageFormat { kNone, kJpeg, kBmp, kIcon, kCursor, kGif, kPcx };
 
 // JPEG FF D8, BMP "BM", icon 00 00 01 00, cursor 00 00 02 00, GIF87a/GIF89a, PCX 0A.
 ImageFormat ImageFormatOf(std::string_view bytes);
-const char* ImageFormatName(ImageFormat format);
 
 }  // namespace mx

@@ -9,8 +9,8 @@
 #include <tuple>
 
 #include "core/folder_listing.h"
+#include "core/gbk_conversion.h"
 #include "core/picture_limits.h"
-#include "core/text_rules.h"
 
 namespace mx {
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/gbk_conversion.h"
 #include "core/utf8_sequence.h"
 
 namespace mx {

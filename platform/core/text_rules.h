@@ -1,21 +1,12 @@
 #pragma once
 // Texts are UTF-8 inside the program; the byte-level rules are defined on GBK
-// (code page 936) bytes, so the functions here convert where a rule counts bytes.
+// (code page 936) bytes, so the functions here convert (gbk_conversion.h) where a rule
+// counts bytes.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace mx {
-
-// UTF-8 -> GBK bytes; characters GBK cannot hold become '?'.
-std::string Utf8ToGbk(std::string_view utf8);
-// GBK bytes -> UTF-8; invalid sequences become U+FFFD.
-std::string GbkToUtf8(std::string_view gbk);
-// Strict conversions for tools that must report what cannot be converted.
-std::optional<std::string> Utf8ToGbkStrict(std::string_view utf8);
-std::optional<std::string> Gb18030ToUtf8Strict(std::string_view bytes);
-bool IsValidUtf8(std::string_view bytes);
 
 // Full-width folding: GBK A3A1..A3FE -> ASCII 21..7E, A1A1 -> blank, A1AB -> '~',
 // A1EE/A1EF -> '*'; everything else stays. Input and output are UTF-8.

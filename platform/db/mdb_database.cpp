@@ -29,14 +29,6 @@ void SetCheckBaseTime(std::chrono::milliseconds base) {
     check_base_time = base;
 }
 
-std::chrono::milliseconds CheckTimeLimit(std::size_t size) {
-    // 2 s, plus 1 s for every 8 MB: a whole read runs at well over 50 MB/s, so only a
-    // loop reaches the limit. CPU time, not wall-clock time: a busy machine slows the
-    // worker down without bringing it nearer to its limit.
-    return check_base_time +
-           std::chrono::milliseconds(static_cast<long long>(size / (8u << 20)) * 1000);
-}
-
 struct Database::Parts {
     // The file as the worker checked it, to tell a changed file from a damaged one when
     // the worker is gone; none before the worker has checked it.
@@ -46,12 +38,8 @@ struct Database::Parts {
 
 Database::Database(std::string path, std::unique_ptr<Parts> parts)
     : path_(std::move(path)), parts_(std::move(parts)) {}
-Database::~Database() {
-    // A worker that read this bank without a fault serves the next one: no process to
-    // start again for every new paper. One that met damage is ended with its bank.
-    if (lost_.code == DbErrc::None && clean_ && parts_->worker->Detach())
-        KeepSpareWorker(std::move(parts_->worker));
-}
+// The worker ends with its bank (WorkerProcess's destructor): the next bank gets a new one.
+Database::~Database() = default;
 
 namespace {
 
@@ -141,7 +129,6 @@ std::shared_ptr<Database> Database::Open(const std::string& path, DbError& error
     wire::Reader in(payload);
     const auto status = static_cast<wire::OpenStatus>(in.U8());
     const DbError why = in.Error();
-    const std::string note = in.Text();
     std::vector<std::string> tables;
     const std::uint32_t count = in.U32();
     for (std::uint32_t i = 0; i < count && in.Ok(); ++i)
@@ -172,7 +159,6 @@ std::shared_ptr<Database> Database::Open(const std::string& path, DbError& error
     }
     auto database = std::make_shared<Database>(path, std::move(parts));
     database->tables_ = std::move(tables);
-    database->note_ = note;
     return database;
 }
 
@@ -224,20 +210,21 @@ std::optional<std::vector<Column>> Database::TableColumns(std::string_view table
 
 bool Database::Finish(const std::string& payload, DbError& error) {
     wire::Reader in(payload);
-    const bool ok = in.U8() != 0;
+    const auto status = static_cast<wire::DoneStatus>(in.U8());
     DbError failed = in.Error();
-    note_ = in.Text();
     if (!in.Ok()) {
         error = Lost(true);
         return false;
     }
-    if (ok)
+    if (status == wire::DoneStatus::Ok)
         return true;
-    // A read that failed other than on the SQL met damage: the worker goes with this bank.
-    if (!IsSqlError(failed.code))
-        clean_ = false;
-    failed.file = path_;
-    failed.stage = DbStage::Read;
+    // A SELECT that does not compile is its writer's fault, met before the bank was read.
+    if (status == wire::DoneStatus::NotCompiled) {
+        failed.stage = DbStage::Compile;
+    } else {
+        failed.file = path_;
+        failed.stage = DbStage::Read;
+    }
     error = std::move(failed);
     return false;
 }
@@ -293,6 +280,16 @@ bool Database::ScanAs(std::string_view table, bool stored,
 
 bool Database::Query(const std::string& sql, QueryResult& result, DbError& error) {
     const RequestWait wait;
+    if (AskQuery(sql, result, error))
+        return true;
+    // The worker compiles the SELECT. Once it is gone the SELECT is judged here, so that a
+    // bad statement is named as such whatever became of the worker.
+    if (lost_.code != DbErrc::None)
+        CompileQuery(sql, error);
+    return false;
+}
+
+bool Database::AskQuery(const std::string& sql, QueryResult& result, DbError& error) {
     if (lost_.code != DbErrc::None) {
         error = lost_;
         return false;

@@ -32,7 +32,6 @@ class Database final : public TableScanner {
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    const std::string& Path() const { return path_; }
     std::vector<std::string> TableNames() const { return tables_; }
 
     std::optional<std::vector<Column>> TableColumns(std::string_view table) override;
@@ -45,13 +44,11 @@ class Database final : public TableScanner {
     // Scan with values as stored (currency as an integer count of ten-thousandths).
     bool ScanStored(std::string_view table, const std::function<void(const Row&)>& visit,
                     DbError& error);
-    // Runs the SELECT `sql` (which CompileQuery accepts) in the worker, where only the
-    // rows that the result keeps are read whole. On failure `result` is untouched and
-    // `error` says why (position 0 for a failed read, naming the file).
+    // Compiles and runs the SELECT `sql` in the worker, where only the rows that the result
+    // keeps are read whole. On failure `result` is untouched and `error` says why: a SELECT
+    // that does not compile as CompileQuery says (stage Compile, no file), else naming the
+    // file (position 0 for a failed read).
     bool Query(const std::string& sql, QueryResult& result, DbError& error);
-
-    // The first line libmdb wrote during the last request, "" if it said nothing.
-    const std::string& LibraryNote() const { return note_; }
 
     struct Parts;
     Database(std::string path, std::unique_ptr<Parts> parts);
@@ -59,6 +56,8 @@ class Database final : public TableScanner {
   private:
     bool ScanAs(std::string_view table, bool stored, const std::function<void(const Row&)>& visit,
                 DbError& error);
+    // Query's request to the worker and its answer.
+    bool AskQuery(const std::string& sql, QueryResult& result, DbError& error);
     // Receives a Done message after rows: true when it says all went well.
     bool Finish(const std::string& payload, DbError& error);
     // The error for a worker that stopped answering, and the database closed for good.
@@ -67,16 +66,13 @@ class Database final : public TableScanner {
     std::string path_;
     std::vector<std::string> tables_;
     std::unique_ptr<Parts> parts_;
-    std::string note_;
-    DbError lost_;       // set once the worker is gone: every later request fails with it
-    bool clean_ = true;  // no read failed: the worker may serve another bank
+    DbError lost_;  // set once the worker is gone: every later request fails with it
 };
 
-// How much CPU time the worker may spend on one request for a file of `size` bytes: a
-// fixed allowance plus time in proportion to the size (a whole read happens in it).
-std::chrono::milliseconds CheckTimeLimit(std::size_t size);
-// The fixed allowance (2 s unless set). The fuzz targets and tests shorten it: there most
-// inputs that reach the limit are libmdb loops, and each costs the whole allowance.
+// The CPU time the worker may spend on one request is a fixed allowance plus time in
+// proportion to the file's size (worker/worker_serve.cpp). The fixed allowance is 2 s unless
+// set: the fuzz targets and tests shorten it, since there most inputs that reach the limit
+// are libmdb loops, and each costs the whole allowance.
 void SetCheckBaseTime(std::chrono::milliseconds base);
 
 }  // namespace mx::db

@@ -130,10 +130,8 @@ bool RecordSet::Open(const std::string& sql, int mode) {
             return fail(connection_->last_failure_);
         return fail(Failure(DbErrc::NotConnected));
     }
+    // The worker compiles the SELECT: a bad one comes back as CompileQuery words it.
     DbError error;
-    const std::optional<Query> query = CompileQuery(sql, error);
-    if (!query)
-        return fail(error);
     QueryResult result;
     if (!connection_->database_->Query(sql, result, error))
         return fail(error);

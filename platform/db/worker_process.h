@@ -1,10 +1,8 @@
 #pragma once
 // The worker process of the database layer, seen from the side that starts it: started
 // with posix_spawn (never a fork of this process, which may have started its toolkit's
-// threads), given a socket and then the bank's open descriptor, and ended with its owner.
-// One worker is kept waiting for a bank: started ahead at the program's start, or handed
-// back by a connection that closed its bank in good order. A new connection then does not
-// wait for a process to load.
+// threads), given a socket and then the bank's path, and ended with its owner. Each bank
+// has a worker of its own, started when the bank is opened.
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -58,8 +56,9 @@ class RequestWait {
 
 class WorkerProcess {
   public:
-    // Starts the worker on the bank at `path` (made absolute here: a spare worker runs
-    // in the folder where it was started), with `cpu_allowance` of CPU time per request.
+    // Starts the worker on the bank at `path` (made absolute here, so that what the worker
+    // opens never depends on its current folder), with `cpu_allowance` of CPU time per
+    // request.
     // The worker opens and checks the file itself. Nothing, with `why`, when it cannot be
     // started.
     static std::unique_ptr<WorkerProcess> Start(const std::string& path,
@@ -85,9 +84,6 @@ class WorkerProcess {
     void ReapIfEnded();
 
     pid_t Pid() const { return pid_; }
-
-    // Ends the work on the bank; the worker then waits for another. False if it is gone.
-    bool Detach();
 
     // A worker started and waiting for its bank; nothing, with `why`, when none starts.
     static std::unique_ptr<WorkerProcess> Spawn(const std::string& program, DbError& why);
@@ -122,13 +118,5 @@ void ReapEndedWorkers();
 std::string WorkerPath();
 // For tests and the benchmarks: the worker to run ("" goes back to looking for it).
 void SetWorkerPath(const std::string& path);
-
-// Starts the worker that the next connection takes, unless one is waiting already: at
-// the program's start, before the toolkit, it loads while the window is made.
-void StartSpareWorker();
-// Keeps a detached worker for the next connection (one waiting already is ended).
-void KeepSpareWorker(std::unique_ptr<WorkerProcess> worker);
-// Ends the waiting worker, if any (tests that count child processes).
-void StopSpareWorker();
 
 }  // namespace mx::db

@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <cerrno>
-#include <cstring>
 
 #include "core/little_endian.h"
 
@@ -252,54 +251,6 @@ bool Receive(int socket, std::string& payload) {
     if (!ReceiveExactly(socket, length, sizeof length))
         return false;
     return ReceiveRest(socket, length, payload);
-}
-
-bool SendWithDescriptor(int socket, std::string_view frame, int descriptor) {
-    if (frame.empty())
-        return false;
-    // The descriptor travels with the first byte; the rest follows as usual.
-    iovec first{const_cast<char*>(frame.data()), 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &first;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
-    header->cmsg_level = SOL_SOCKET;
-    header->cmsg_type = SCM_RIGHTS;
-    header->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(header), &descriptor, sizeof(int));
-    ssize_t sent = 0;
-    while ((sent = sendmsg(socket, &message, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
-    }
-    return sent == 1 && Send(socket, frame.substr(1));
-}
-
-bool ReceiveWithDescriptor(int socket, std::string& payload, int& descriptor) {
-    descriptor = -1;
-    char length[4];
-    iovec first{length, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &first;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    ssize_t got = 0;
-    while ((got = recvmsg(socket, &message, MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
-    }
-    if (got != 1)
-        return false;
-    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr;
-         header = CMSG_NXTHDR(&message, header)) {
-        if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS &&
-            header->cmsg_len == CMSG_LEN(sizeof(int))) {
-            std::memcpy(&descriptor, CMSG_DATA(header), sizeof(int));
-        }
-    }
-    return ReceiveExactly(socket, length + 1, sizeof length - 1) &&
-           ReceiveRest(socket, length, payload);
 }
 
 }  // namespace mx::db::wire

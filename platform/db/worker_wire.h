@@ -3,15 +3,15 @@
 // runs libmdb), over a stream socket: each a 32-bit length, then a kind byte and its
 // fields. Integers are little-endian; texts are a 32-bit length and the bytes.
 //
-//   Attach(CPU ms, path)  ->  Checked(stamp)  Opened(status, error, note, table names)
-//                      (the worker opens the path itself; or a descriptor comes along)
+//   Attach(CPU ms, path)  ->  Checked(stamp)  Opened(status, error, table names)
+//                      (the worker opens the path itself)
 //   AskColumns(table)  ->  Columns(found, columns, index count, row count)
 //   AskQuery(sql)      ->  Columns(result columns) Rows... Done
-//   AskScan(table, form)  ->  Rows... Done
-//   Detach             (the bank is closed; the worker waits for another Attach)
+//   AskScan(table, form)  ->  Rows... Done(status, error)
 //
-// A failed query or scan still ends with Done, which carries the error as a code with its
-// parameters, never a sentence: each front end words it.
+// A worker serves the one bank of its Attach and ends when the other side closes the
+// stream. A failed query or scan still ends with Done, which carries the error as a code
+// with its parameters, never a sentence: each front end words it.
 //
 // While the worker works on a request (the Attach included) it sends Progress(kilobytes
 // read, CPU ms used) about every kProgressPeriod, whatever else it sends: the other side
@@ -36,7 +36,6 @@ enum class Kind : std::uint8_t {
     Rows,
     Done,
     Attach,
-    Detach,
     Checked,
     Progress,
 };
@@ -50,6 +49,10 @@ inline constexpr int kProgressPeriodMs = 250;
 
 // Refused: the checks before libmdb refused the file (the error says why, as it is).
 enum class OpenStatus : std::uint8_t { Ok = 0, NotABank, Changed, Refused };
+
+// How a query or scan ended. NotCompiled: the SELECT itself is at fault, and the bank
+// was not read.
+enum class DoneStatus : std::uint8_t { Failed = 0, Ok = 1, NotCompiled = 2 };
 
 // A message being built; Frame() gives its bytes, length included.
 class Writer {
@@ -105,9 +108,5 @@ bool Send(int socket, std::string_view frame);
 // Receives one message into `payload` (the kind byte and fields); false at the end of the
 // stream, on an error, or for a message longer than kLargestMessage.
 bool Receive(int socket, std::string& payload);
-
-// Send and Receive of a message that carries an open descriptor along (-1 when none came).
-bool SendWithDescriptor(int socket, std::string_view frame, int descriptor);
-bool ReceiveWithDescriptor(int socket, std::string& payload, int& descriptor);
 
 }  // namespace mx::db::wire

@@ -61,8 +61,4 @@ struct WriteError {
     std::int64_t limit = 0;
 };
 
-// The code's name ("OutOfRange"), for test failures and logs; front ends word the error
-// themselves.
-const char* WriteErrcName(WriteErrc code);
-
 }  // namespace mx::db

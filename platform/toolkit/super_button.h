@@ -27,7 +27,6 @@ class SuperButton : public QAbstractButton {
     const ColourPair& Normal() const { return normal_; }
     // Replaces the normal pair by the palette's button colours while on.
     void SetSystemColours(bool on);
-    bool SystemColours() const { return system_colours_; }
 
     enum class PairInUse { Normal, Hover, Focus };
     // Hover wins over focus: a button held down shows the hover pair even when focused.

@@ -3,7 +3,7 @@
 
 #include <sys/wait.h>
 
-#include "core/text_rules.h"
+#include "core/gbk_conversion.h"
 #include "db/jet4_writer.h"
 #include "support/mdb_export.h"
 #include "tool_test_support.h"

@@ -9,6 +9,7 @@
 #include "db/jet4_writer.h"
 #include "language_scope.h"
 #include "support/mdb_export.h"
+#include "support/write_errc_name.h"
 #include "tool_test_support.h"
 
 namespace mx::tools::test {
@@ -81,7 +82,7 @@ struct Bank {
             tables.push_back(shiti);
         db::WriteError error;
         ASSERT_TRUE(db::WriteJet4File((dir / "data.mdb").string(), tables, &error))
-            << db::WriteErrcName(error.code);
+            << mx::test::WriteErrcName(error.code);
         for (const auto& [name, bytes] : pictures)
             WriteFile(dir / "picture" / name, bytes);
         for (const auto& [name, size] : stretched)

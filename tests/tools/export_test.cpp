@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/text_rules.h"
+#include "core/gbk_conversion.h"
 #include "db/jet4_writer.h"
 #include "support/mdb_export.h"
 #include "support/real_banks.h"
+#include "support/write_errc_name.h"
 #include "tool_test_support.h"
 
 namespace mx::tools::test {
@@ -112,7 +113,7 @@ TEST(ExportTable, EveryKindOfValueInItsTextForm) {
                           std::monostate{}, std::string("中文"), std::string("  ")});
     db::WriteError error;
     ASSERT_TRUE(db::WriteJet4File(temp / "misc.mdb", {table}, &error))
-        << db::WriteErrcName(error.code);
+        << mx::test::WriteErrcName(error.code);
 
     const ToolRun run = RunBankTool({"export", temp / "misc.mdb", "misc"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -158,7 +159,7 @@ TEST(ExportTable, TableNamedWithAReservedWord) {
         db::WriteTable table{name, {{"x", db::WriteType::Long}}, {{std::int64_t{7}}}};
         db::WriteError error;
         ASSERT_TRUE(db::WriteJet4File(temp / "reserved.mdb", {table}, &error))
-            << db::WriteErrcName(error.code);
+            << mx::test::WriteErrcName(error.code);
         const ToolRun run = RunBankTool({"export", temp / "reserved.mdb", name});
         EXPECT_EQ(run.exit_code, 0) << run.err;
         EXPECT_EQ(run.out, "x\r\n7\r\n");

@@ -1,7 +1,7 @@
 // The characters check takes for GBK without the converter are all GBK indeed.
 #include <gtest/gtest.h>
 
-#include "core/text_rules.h"
+#include "core/gbk_conversion.h"
 #include "gbk_ranges.h"
 
 namespace mx::tools::test {

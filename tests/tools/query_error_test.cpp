@@ -7,6 +7,7 @@
 
 #include "db/jet4_writer.h"
 #include "language_scope.h"
+#include "support/write_errc_name.h"
 #include "tool_test_support.h"
 
 namespace mx::tools::test {
@@ -20,7 +21,8 @@ void WriteTextTypeBank(const std::string& path) {
     for (int id = 1; id <= 5; ++id)
         shiti.rows.push_back({std::int64_t{id}, std::string(id == 3 ? "x" : "0")});
     db::WriteError error;
-    ASSERT_TRUE(db::WriteJet4File(path, {config, shiti}, &error)) << db::WriteErrcName(error.code);
+    ASSERT_TRUE(db::WriteJet4File(path, {config, shiti}, &error))
+        << mx::test::WriteErrcName(error.code);
 }
 
 TEST(QueryError, PaperQueryFailureInOneLanguageEach) {

@@ -8,6 +8,7 @@
 
 #include "language_scope.h"
 #include "support/mdb_export.h"
+#include "support/write_errc_name.h"
 #include "tool_test_support.h"
 #include "write_error_text.h"
 
@@ -35,7 +36,7 @@ db::WriteError Error(WriteErrc code) {
 TEST(WriteErrorText, EveryCodeIsOneSentenceAboutTheOutput) {
     for (int c = 1; c <= static_cast<int>(db::kLastWriteErrc); ++c) {
         const auto code = static_cast<WriteErrc>(c);
-        SCOPED_TRACE(db::WriteErrcName(code));
+        SCOPED_TRACE(mx::test::WriteErrcName(code));
         const std::string text = WriteErrorText(Error(code), "out.mdb");
         EXPECT_TRUE(text.starts_with("cannot write out.mdb: ") ||
                     text.starts_with("cannot replace out.mdb: "))
@@ -67,7 +68,7 @@ TEST(WriteErrorText, NamesWhatTheCodeIsAbout) {
         {WriteErrc::CannotReplace, "cannot replace out.mdb: No space left on device"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(db::WriteErrcName(c.code));
+        SCOPED_TRACE(mx::test::WriteErrcName(c.code));
         EXPECT_EQ(WriteErrorText(Error(c.code), "out.mdb"), c.text);
     }
 }

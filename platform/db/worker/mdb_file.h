@@ -1,9 +1,9 @@
 #pragma once
 // A Jet file opened by libmdb, which reads its pages from the file as it needs them (the
-// file is never held in memory whole). The only door to libmdb: its types stay inside
-// mdb_file.cpp, and only the worker process (and tests) link it. Reading is bounded: a
-// scan never fetches more rows than the file's size can hold and never visits a data page
-// twice, so a malformed file ends a scan with an error instead of looping.
+// file is never held in memory whole). The only door to libmdb: its types stay in the
+// worker's own sources (mdb_file_impl.h), and only the worker process (and tests) link it. Reading
+// is bounded: a scan never fetches more rows than the file's size can hold and never visits a data
+// page twice, so a malformed file ends a scan with an error instead of looping.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,15 +53,11 @@ class MdbFile final : public TableScanner {
     bool ScanPartly(std::string_view table, const std::vector<bool>& needed,
                     const std::function<void(PartialRow&)>& visit, DbError& error) override;
 
-    struct Impl;  // libmdb's side, inside mdb_file.cpp
+    struct Impl;  // libmdb's side (mdb_file_impl.h)
 
   private:
     explicit MdbFile(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
-
-// Opens the file and reads it all the way queries will: the catalog, every user table's
-// columns and every row. True when that ends without error.
-bool ReadEverything(const std::string& path, const FileStamp& checked, DbError& error);
 
 }  // namespace mx::db

@@ -24,8 +24,6 @@ namespace {
 
 // Rows go out in messages of about this size, so neither side holds a whole table.
 constexpr std::size_t kBatchBytes = 64 * 1024;
-// What is kept of libmdb's diagnostics: their first line, cut to this length.
-constexpr std::size_t kNoteLength = 200;
 
 // Address space for the worker: its libraries and heap, plus room for a result as large
 // as several copies of the file (a whole table, decoded, is bigger than its pages).
@@ -43,23 +41,9 @@ std::string PinnedName(int fd, const std::string& path, const FileStamp& stamp) 
     return StampOfName(pinned) == stamp ? pinned : path;
 }
 
-// The first line libmdb wrote since the last call, and the store emptied.
-std::string TakeNote(int diagnostics) {
-    if (diagnostics < 0)
-        return "";
-    char text[kNoteLength];
-    const ssize_t got = pread(diagnostics, text, sizeof text, 0);
-    std::string note(text, got > 0 ? static_cast<std::size_t>(got) : 0);
-    if (const std::size_t end = note.find('\n'); end != std::string::npos)
-        note.resize(end);
-    if (ftruncate(diagnostics, 0) == 0)
-        lseek(diagnostics, 0, SEEK_SET);
-    return note;
-}
-
 class Server {
   public:
-    explicit Server(const WorkerSetup& setup) : setup_(setup), report_(setup.socket) {}
+    explicit Server(int socket) : socket_(socket), report_(socket) {}
     ~Server() {
         file_.reset();
         if (bank_ >= 0)
@@ -68,41 +52,29 @@ class Server {
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Banks one after another: each Attach opens one, its requests follow, and a Detach
-    // closes it; the worker then waits for the next. It ends with the stream, or after a
-    // bank it could not open.
+    // One bank: the Attach names it, its requests follow, and the worker ends with the
+    // stream, or after a bank it could not open.
     int Run() {
-        for (;;) {
-            std::string attach;
-            if (!wire::ReceiveWithDescriptor(setup_.socket, attach, bank_))
-                return 0;  // the other side is done
-            wire::Reader setup(attach);
-            cpu_allowance_ = std::chrono::milliseconds(setup.U32());
-            path_ = setup.Text();
-            if (setup.MessageKind() != wire::Kind::Attach || !setup.Ok())
-                return 2;
-            report_.Begin();
-            if (!Open())
-                return 1;
-            const int ended = Serve();
-            file_.reset();
-            close(bank_);
-            bank_ = -1;
-            // An idle worker keeps none of the last bank's memory.
-            malloc_trim(0);
-            if (ended >= 0)
-                return ended;
-        }
+        std::string attach;
+        if (!wire::Receive(socket_, attach))
+            return 0;  // the other side is done
+        wire::Reader setup(attach);
+        cpu_allowance_ = std::chrono::milliseconds(setup.U32());
+        path_ = setup.Text();
+        if (setup.MessageKind() != wire::Kind::Attach || !setup.Ok())
+            return 2;
+        report_.Begin();
+        if (!Open())
+            return 1;
+        return Serve();
     }
 
   private:
-    // The requests on one bank: -1 after a Detach, else the exit status.
+    // The requests on the bank, until the stream ends; the exit status.
     int Serve() {
         std::string request;
-        while (wire::Receive(setup_.socket, request)) {
+        while (wire::Receive(socket_, request)) {
             wire::Reader in(request);
-            if (in.MessageKind() == wire::Kind::Detach)
-                return -1;
             LimitCpuTime(Allowance());
             report_.Begin();
             bool sent = false;
@@ -125,7 +97,7 @@ class Server {
             if (!sent)
                 return 1;
             // A query's rows are gone once sent: the memory goes back to the system, so
-            // that a worker kept between papers holds little.
+            // that a worker that waits through the exam for the next request holds little.
             malloc_trim(0);
         }
         return 0;
@@ -141,31 +113,21 @@ class Server {
     // worker's, so that the program never waits on the file itself.
     bool Open() {
         DbError why;
-        std::optional<FileStamp> stamp;
-        bool refused = false;
-        if (bank_ < 0) {
-            FileStamp checked;
-            bank_ = OpenCheckedBank(path_, checked, why);
-            refused = bank_ < 0;
-            if (!refused)
-                stamp = checked;
-        } else {
-            stamp = StampOf(bank_);
-            if (!stamp)
-                why.code = DbErrc::NotRegularFile;
-        }
-        if (stamp) {
-            size_ = stamp->size;
+        FileStamp stamp;
+        bank_ = OpenCheckedBank(path_, stamp, why);
+        const bool refused = bank_ < 0;
+        if (!refused) {
+            size_ = stamp.size;
             LimitAddressSpace(MemoryLimitMb(size_));
             wire::Writer checked(wire::Kind::Checked);
-            checked.U64(stamp->device);
-            checked.U64(stamp->inode);
-            checked.U64(stamp->size);
-            checked.U64(static_cast<std::uint64_t>(stamp->modified_ns));
+            checked.U64(stamp.device);
+            checked.U64(stamp.inode);
+            checked.U64(stamp.size);
+            checked.U64(static_cast<std::uint64_t>(stamp.modified_ns));
             if (!report_.Send(checked.Frame()))
                 return false;
             LimitCpuTime(Allowance());
-            file_ = MdbFile::Open(PinnedName(bank_, path_, *stamp), *stamp, why);
+            file_ = MdbFile::Open(PinnedName(bank_, path_, stamp), stamp, why);
             // Damage met while another program writes the file is that, not damage.
             if (file_ == nullptr && why.code != DbErrc::Changed && StampOf(bank_) != stamp)
                 why.code = DbErrc::Changed;
@@ -177,7 +139,6 @@ class Server {
                                                                       : wire::OpenStatus::NotABank;
         out.U8(static_cast<std::uint8_t>(status));
         out.Error(why);
-        out.Text(TakeNote(setup_.diagnostics));
         const std::vector<std::string> names =
             file_ != nullptr ? file_->TableNames() : std::vector<std::string>{};
         out.U32(static_cast<std::uint32_t>(names.size()));
@@ -197,19 +158,22 @@ class Server {
         return report_.Finish(out.Frame());
     }
 
-    bool Done(const DbError& error) {
+    bool Done(const DbError& error, wire::DoneStatus failed = wire::DoneStatus::Failed) {
         wire::Writer out(wire::Kind::Done);
-        out.U8(error.code == DbErrc::None ? 1 : 0);
+        out.U8(
+            static_cast<std::uint8_t>(error.code == DbErrc::None ? wire::DoneStatus::Ok : failed));
         out.Error(error);
-        out.Text(TakeNote(setup_.diagnostics));
         return report_.Finish(out.Frame());
     }
 
+    // The SELECT is compiled here only: the other side learns of a bad one from the Done.
     bool AnswerQuery(const std::string& sql) {
         DbError error;
         const std::optional<Query> query = CompileQuery(sql, error);
+        if (!query)
+            return Done(error, wire::DoneStatus::NotCompiled);
         QueryResult result;
-        if (!query || !RunQuery(*query, *file_, result, error))
+        if (!RunQuery(*query, *file_, result, error))
             return Done(error);
         wire::Writer columns(wire::Kind::Columns);
         columns.U8(1);
@@ -255,7 +219,7 @@ class Server {
         return Done(scanned ? DbError{} : error);
     }
 
-    const WorkerSetup& setup_;
+    int socket_;
     int bank_ = -1;
     std::string path_;  // the bank's name, where /proc cannot name its descriptor
     std::chrono::milliseconds cpu_allowance_{0};
@@ -298,7 +262,7 @@ void LimitAddressSpace(unsigned long long megabytes) {
 #if defined(MOCKEXAM_UNDER_ASAN)
     (void)megabytes;
 #else
-    // The soft limit only: a later, larger bank may need it raised.
+    // The soft limit only: the hard one stays as this process was given it.
     rlimit limit{};
     if (megabytes > 0 && getrlimit(RLIMIT_AS, &limit) == 0) {
         limit.rlim_cur = megabytes << 20;
@@ -309,8 +273,8 @@ void LimitAddressSpace(unsigned long long megabytes) {
 #endif
 }
 
-int ServeWorker(const WorkerSetup& setup) {
-    return Server(setup).Run();
+int ServeWorker(int socket) {
+    return Server(socket).Run();
 }
 
 }  // namespace mx::db

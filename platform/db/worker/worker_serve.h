@@ -8,15 +8,10 @@
 
 namespace mx::db {
 
-struct WorkerSetup {
-    int socket = -1;       // the stream to the database layer
-    int diagnostics = -1;  // where libmdb's stderr goes, to be summed up; -1 for none
-};
-
-// Waits for the bank (the Attach message: its descriptor, the CPU time allowed per
-// request, the address space allowed), then serves until the stream ends; the process's
-// exit status.
-int ServeWorker(const WorkerSetup& setup);
+// Waits on `socket`, the stream to the database layer, for the bank (the Attach message:
+// the CPU time allowed per request and the bank's path), then serves its requests until
+// the stream ends; the process's exit status.
+int ServeWorker(int socket);
 
 // Limits the process to `allowance` more CPU time (user and system): a profiling timer
 // for the allowance to the millisecond, and RLIMIT_CPU a second after it in case the

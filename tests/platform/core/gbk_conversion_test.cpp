@@ -2,10 +2,13 @@
 
 #include <string>
 
-#include "core/text_rules.h"
+#include "core/gbk_conversion.h"
+#include "gbk_to_utf8.h"
 
 namespace mx {
 namespace {
+
+using test::GbkToUtf8;
 
 TEST(GbkConversion, Utf8ToGbk) {
     const struct {

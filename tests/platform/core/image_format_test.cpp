@@ -2,9 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace mx {
+
+// The format's name, so that a failed expectation says which format it met.
+const char* ImageFormatName(ImageFormat format) {
+    switch (format) {
+        case ImageFormat::kNone:
+            return "none";
+        case ImageFormat::kJpeg:
+            return "jpeg";
+        case ImageFormat::kBmp:
+            return "bmp";
+        case ImageFormat::kIcon:
+            return "icon";
+        case ImageFormat::kCursor:
+            return "cursor";
+        case ImageFormat::kGif:
+            return "gif";
+        case ImageFormat::kPcx:
+            return "pcx";
+    }
+    return "unknown";
+}
+
+void PrintTo(ImageFormat format, std::ostream* out) {
+    *out << ImageFormatName(format);
+}
+
 namespace {
 
 struct SniffCase {

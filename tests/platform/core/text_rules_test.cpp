@@ -8,8 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "gbk_to_utf8.h"
+
 namespace mx {
 namespace {
+
+using test::GbkToUtf8;
 
 TEST(FoldFullWidth, FoldsTheFullWidthCodesOnly) {
     const struct {

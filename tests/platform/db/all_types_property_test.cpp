@@ -21,6 +21,7 @@
 #include "db/jet4_writer.h"
 #include "support/bank_tables_compare.h"
 #include "support/random_bank.h"
+#include "support/write_errc_name.h"
 #include "window/db_error_text.h"
 
 namespace mx::db {
@@ -249,11 +250,12 @@ void CheckBank(std::uint64_t seed) {
     const std::string path = test::MakeTempDir() + "/all.mdb";
     WriteError write_error;
     ASSERT_TRUE(WriteJet4File(path, tables, &write_error))
-        << "seed " << seed << ": " << WriteErrcName(write_error.code) << " in " << write_error.table
-        << " row " << write_error.row << " column " << write_error.column;
+        << "seed " << seed << ": " << test::WriteErrcName(write_error.code) << " in "
+        << write_error.table << " row " << write_error.row << " column " << write_error.column;
 
     Connection connection;
-    ASSERT_TRUE(connection.Connect(path, "")) << "seed " << seed << ": " << ChineseText(connection.LastFailure());
+    ASSERT_TRUE(connection.Connect(path, ""))
+        << "seed " << seed << ": " << ChineseText(connection.LastFailure());
     BankTables bank;
     DbError error;
     ASSERT_TRUE(ReadBankTables(connection, bank, error))

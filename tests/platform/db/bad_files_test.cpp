@@ -26,6 +26,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Opens the file and reads it all the way queries will: the catalog, every user table's
+// columns and every row. True when that ends without error.
+bool ReadEverything(const std::string& path, const FileStamp& checked, DbError& error) {
+    auto file = MdbFile::Open(path, checked, error);
+    if (file == nullptr)
+        return false;
+    for (const std::string& name : file->TableNames()) {
+        if (!file->TableColumns(name)) {
+            error = Failure(DbErrc::DefinitionDamaged, name);
+            return false;
+        }
+        if (!file->Scan(
+                name, [](const Row&) {}, error))
+            return false;
+    }
+    return true;
+}
+
 const std::string kKm1 =
     "(SELECT top 40 * FROM shiti where type=0 ORDER BY Rnd(0.5-id)) union all (SELECT top 60 * "
     "FROM shiti where type=1   ORDER BY Rnd(0.25-id))";
@@ -159,16 +177,20 @@ TEST(BadFiles, EachHasItsBehaviourAndNoneCrashesOrHangs) {
         RecordSet records;
         std::vector<std::string> boxes;
         records.SetErrorBox([&boxes](const db::DbError& error_shown, const std::string& sql_shown) {
-        const std::string text = ErrorBoxText(error_shown, sql_shown); boxes.push_back(text); });
+            const std::string text = ErrorBoxText(error_shown, sql_shown);
+            boxes.push_back(text);
+        });
         const bool connected = connection.Connect(path, "");
         records.Bind(connection);
         const bool opened = records.Open(kKm1, 1);
         switch (bad.outcome) {
             case Outcome::NotConnected:
                 EXPECT_FALSE(connected);
-                EXPECT_NE(ChineseText(connection.LastFailure()).find("“" + path + "”"), std::string::npos)
+                EXPECT_NE(ChineseText(connection.LastFailure()).find("“" + path + "”"),
+                          std::string::npos)
                     << ChineseText(connection.LastFailure());
-                EXPECT_NE(ChineseText(connection.LastFailure()).find(bad.message), std::string::npos)
+                EXPECT_NE(ChineseText(connection.LastFailure()).find(bad.message),
+                          std::string::npos)
                     << ChineseText(connection.LastFailure());
                 EXPECT_FALSE(opened);
                 ASSERT_EQ(boxes.size(), 1u);
@@ -284,7 +306,9 @@ TEST(BadFiles, ChangesAfterConnectFailTheNextQueryButNotTheResultInHand) {
         RecordSet next;
         std::vector<std::string> boxes;
         next.SetErrorBox([&boxes](const db::DbError& error_shown, const std::string& sql_shown) {
-        const std::string text = ErrorBoxText(error_shown, sql_shown); boxes.push_back(text); });
+            const std::string text = ErrorBoxText(error_shown, sql_shown);
+            boxes.push_back(text);
+        });
         next.Bind(connection);
         EXPECT_EQ(next.Open(kKm1, 1), change.queries_go_on);
         if (change.queries_go_on) {

@@ -16,6 +16,7 @@
 
 #include "db/jet4_writer.h"
 #include "support/question_bank.h"
+#include "support/write_errc_name.h"
 
 namespace mx::test {
 
@@ -50,7 +51,7 @@ inline std::string WriteTempBank(const std::vector<db::WriteTable>& tables,
     const std::string path = (std::filesystem::path(MakeTempDir()) / file_name).string();
     db::WriteError error;
     if (!db::WriteJet4File(path, tables, &error)) {
-        ADD_FAILURE() << "writing " << path << " failed: " << db::WriteErrcName(error.code)
+        ADD_FAILURE() << "writing " << path << " failed: " << test::WriteErrcName(error.code)
                       << " in " << error.table;
     }
     return path;

@@ -16,6 +16,7 @@
 #include "support/bank_tables_compare.h"
 #include "support/mdb_export.h"
 #include "support/real_banks.h"
+#include "support/write_errc_name.h"
 #include "window/db_error_text.h"
 
 namespace mx::db {
@@ -99,7 +100,7 @@ TEST_P(RealBankKept, SurvivesReadAndWriteWithEveryRowUnchanged) {
     const std::string copy = (fs::path(test::MakeTempDir()) / "copy.mdb").string();
     WriteError write_error;
     ASSERT_TRUE(WriteJet4File(copy, bank.tables, &write_error))
-        << WriteErrcName(write_error.code) << " in " << write_error.table << " row "
+        << test::WriteErrcName(write_error.code) << " in " << write_error.table << " row "
         << write_error.row << " column " << write_error.column;
 
     BankTables again;

@@ -138,7 +138,9 @@ TEST(RealBanks, EveryTableAgreesWithMdbExport) {
         RecordSet records;
         std::string box;
         records.SetErrorBox([&](const db::DbError& error_shown, const std::string& sql_shown) {
-        const std::string text = ErrorBoxText(error_shown, sql_shown); box = text; });
+            const std::string text = ErrorBoxText(error_shown, sql_shown);
+            box = text;
+        });
         records.Bind(connection);
         for (const std::string& table : connection.TableNames()) {
             SCOPED_TRACE(table);

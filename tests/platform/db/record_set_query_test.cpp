@@ -7,6 +7,7 @@
 
 #include "bank_fixture.h"
 #include "db/record_set.h"
+#include "db/sql_query.h"
 #include "window/db_error_text.h"
 
 namespace mx::db {
@@ -37,7 +38,9 @@ Ids OpenIds(const std::string& path, const std::string& sql, std::string* box = 
     RecordSet records;
     std::string shown;
     records.SetErrorBox([&shown](const db::DbError& error_shown, const std::string& sql_shown) {
-        const std::string text = ErrorBoxText(error_shown, sql_shown); shown = text; });
+        const std::string text = ErrorBoxText(error_shown, sql_shown);
+        shown = text;
+    });
     records.Bind(connection);
     const bool opened = records.Open(sql, 1);
     if (box != nullptr)
@@ -144,6 +147,65 @@ TEST(RecordSetQueryText, PaperQueriesAsTheProgramSendsThem) {
         }
         EXPECT_EQ(records.RecordCount(), row);
     }
+}
+
+// A SELECT that does not compile is refused as the compiler refuses it: the same code, at
+// the same place in the statement, at the compile stage and naming no file; one box is
+// shown, no result is left, and the bank still answers the next SELECT.
+struct BadSelectCase {
+    const char* name;
+    std::string sql;
+};
+
+class RecordSetBadSelect : public testing::TestWithParam<BadSelectCase> {};
+
+TEST_P(RecordSetBadSelect, IsRefusedAsTheCompilerRefusesIt) {
+    DbError compiled;
+    ASSERT_FALSE(CompileQuery(GetParam().sql, compiled));
+    Connection connection;
+    ASSERT_TRUE(connection.Connect(SemanticsBank(), "")) << ChineseText(connection.LastFailure());
+    RecordSet records;
+    int boxes = 0;
+    records.SetErrorBox([&boxes](const DbError&, const std::string&) { ++boxes; });
+    records.Bind(connection);
+    ASSERT_TRUE(records.Open("select * from shiti", 1)) << ChineseText(records.LastFailure());
+    EXPECT_FALSE(records.Open(GetParam().sql, 1));
+    const DbError& refused = records.LastFailure();
+    EXPECT_EQ(refused.code, compiled.code);
+    EXPECT_EQ(refused.stage, DbStage::Compile);
+    EXPECT_EQ(refused.position, compiled.position);
+    EXPECT_EQ(refused.text, compiled.text);
+    EXPECT_EQ(refused.file, "");
+    EXPECT_EQ(refused.table, "");
+    EXPECT_EQ(refused.column, "");
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(records.RecordCount(), -1);
+    EXPECT_TRUE(records.Open("select * from config", 1)) << ChineseText(records.LastFailure());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordSetBadSelect,
+    testing::Values(
+        BadSelectCase{"MisspeltFrom", "select * frm config"}, BadSelectCase{"Empty", ""},
+        BadSelectCase{"UnknownCharacter", "select * from shiti where type = #1"},
+        BadSelectCase{"PositionCountsCharacters", "select * from 试题 where 类型 = 'x'"},
+        BadSelectCase{"UnionWithoutAll", "(select * from shiti) union (select * from config)"},
+        BadSelectCase{"NestedTooDeep", "select * from shiti order by " + std::string(5000, '(') +
+                                           "id" + std::string(5000, ')')}),
+    [](const testing::TestParamInfo<BadSelectCase>& row) { return row.param.name; });
+
+// A SELECT that compiles but names what the bank does not have is refused while reading,
+// naming the file.
+TEST(RecordSetBadSelect, ThatCompilesIsRefusedWhileReadingTheBank) {
+    Connection connection;
+    ASSERT_TRUE(connection.Connect(SemanticsBank(), "")) << ChineseText(connection.LastFailure());
+    RecordSet records;
+    records.Bind(connection);
+    EXPECT_FALSE(records.Open("select * from nosuch", 1));
+    EXPECT_EQ(records.LastFailure().code, DbErrc::SqlNoSuchTable);
+    EXPECT_EQ(records.LastFailure().stage, DbStage::Read);
+    EXPECT_EQ(records.LastFailure().position, 15);
+    EXPECT_EQ(records.LastFailure().file, SemanticsBank());
 }
 
 }  // namespace

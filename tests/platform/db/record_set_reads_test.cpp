@@ -21,7 +21,9 @@ struct Opened {
 
     explicit Opened(const std::string& path) {
         records.SetErrorBox([this](const db::DbError& error_shown, const std::string& sql_shown) {
-        const std::string text = ErrorBoxText(error_shown, sql_shown); boxes.push_back(text); });
+            const std::string text = ErrorBoxText(error_shown, sql_shown);
+            boxes.push_back(text);
+        });
         connection.Connect(path, "");
         records.Bind(connection);
     }

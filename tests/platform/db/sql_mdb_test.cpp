@@ -61,7 +61,9 @@ IdList OpenIds(const std::string& path, const std::string& sql) {
     RecordSet records;
     std::string shown;
     records.SetErrorBox([&shown](const db::DbError& error_shown, const std::string& sql_shown) {
-        const std::string description = ErrorBoxText(error_shown, sql_shown); shown = description; });
+        const std::string description = ErrorBoxText(error_shown, sql_shown);
+        shown = description;
+    });
     records.Bind(connection);
     EXPECT_TRUE(records.Open(sql, 1)) << shown;
     IdList ids;

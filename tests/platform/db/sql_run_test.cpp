@@ -10,8 +10,8 @@
 #include "db/jet_rnd.h"
 #include "db/sql_expr.h"
 #include "db/sql_query.h"
-#include "window/db_error_text.h"
 #include "sql_test_support.h"
+#include "window/db_error_text.h"
 
 namespace mx::db {
 namespace {

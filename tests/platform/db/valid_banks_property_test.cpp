@@ -22,6 +22,7 @@
 #include "db/jet4_writer.h"
 #include "support/bank_readback.h"
 #include "support/random_bank.h"
+#include "support/write_errc_name.h"
 
 namespace mx::db {
 namespace {
@@ -54,8 +55,8 @@ void CheckBank(std::uint64_t seed, Tally& tally) {
     WriteError error;
     ASSERT_TRUE(WriteJet4File(path, bank.tables, &error))
         << "seed " << seed
-        << ": the writer refused a value it should take: " << WriteErrcName(error.code) << " in "
-        << error.table << " row " << error.row << " column " << error.column;
+        << ": the writer refused a value it should take: " << test::WriteErrcName(error.code)
+        << " in " << error.table << " row " << error.row << " column " << error.column;
     const Readback ours = test::ReadBackThroughDatabase(path, bank.tables);
     const Readback theirs = test::ReadBackThroughMdbExport(path, bank.tables);
     ++tally.banks;

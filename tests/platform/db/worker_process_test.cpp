@@ -49,8 +49,6 @@ class WorkerProcessTest : public ::testing::Test {
     void TearDown() override {
         SetCheckBaseTime(std::chrono::milliseconds(2000));
         SetWorkerPath("");
-        // The one worker kept waiting for the next connection is the only child left.
-        StopSpareWorker();
         EXPECT_FALSE(HasChildren());
     }
 };
@@ -70,14 +68,15 @@ TEST_F(WorkerProcessTest, NoChildOutlivesItsConnection) {
         SCOPED_TRACE(file.name);
         {
             Connection connection;
-            EXPECT_EQ(connection.Connect(file.path, ""), file.connects) << ChineseText(connection.LastFailure());
+            EXPECT_EQ(connection.Connect(file.path, ""), file.connects)
+                << ChineseText(connection.LastFailure());
             RecordSet records;
             records.Bind(connection);
             records.Open("select * from config", 1);
             // Connecting again ends the first worker before the next starts.
             connection.Connect(file.path, "");
         }
-        StopSpareWorker();
+        // The worker ends with its connection: none is kept for a next bank.
         EXPECT_FALSE(HasChildren());
     }
 }
@@ -134,8 +133,11 @@ TEST_F(WorkerProcessTest, NothingOfLibmdbReachesThisProcessesOutput) {
         Connection connection;
         connection.Connect(path, "");
         RecordSet records;
-        records.SetErrorBox([&errors](const db::DbError& error_shown, const std::string& sql_shown) {
-        const std::string text = ErrorBoxText(error_shown, sql_shown); errors.push_back(text); });
+        records.SetErrorBox(
+            [&errors](const db::DbError& error_shown, const std::string& sql_shown) {
+                const std::string text = ErrorBoxText(error_shown, sql_shown);
+                errors.push_back(text);
+            });
         records.Bind(connection);
         records.Open("select * from config", 1);
         for (const std::string& table : connection.TableNames())
@@ -202,15 +204,22 @@ class StoppedWorkerTest : public WorkerProcessTest {
     }
 };
 
-// Stopped while waiting for its bank (the spare), or idle between two queries: the next
-// request ends with the stall's error within the limit and a little, never waits on, and
-// the stopped worker is ended and reaped.
+// A worker that stops itself as soon as it starts, before it reads its bank.
+std::string SelfStoppingWorker() {
+    const std::string path = test::MakeTempDir() + "/mockexam-dbworker";
+    std::ofstream(path) << "#!/bin/sh\nkill -STOP $$\nexec '" << WorkerPath() << "' \"$@\"\n";
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+}
+
+// Stopped before it opens its bank, or idle between two queries: the next request ends
+// with the stall's error within the limit and a little, never waits on, and the stopped
+// worker is ended and reaped.
 TEST_F(StoppedWorkerTest, AStoppedWorkerEndsTheWaitWithTheStallError) {
     const std::string bank = WriteGoodBank("模拟考试");
     {
         SCOPED_TRACE("WhileOpening");
-        StartSpareWorker();
-        ASSERT_EQ(kill(OnlyWorker(), SIGSTOP), 0);
+        SetWorkerPath(SelfStoppingWorker());
         Connection connection;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(connection.Connect(bank, ""));
@@ -221,6 +230,7 @@ TEST_F(StoppedWorkerTest, AStoppedWorkerEndsTheWaitWithTheStallError) {
                   "无法打开数据库文件“" + bank +
                       "”：读取题库已有 1 秒没有进展（文件所在的文件夹可能没有响应），已停止读取");
         EXPECT_TRUE(Workers().empty());
+        SetWorkerPath("");
     }
     {
         SCOPED_TRACE("WhileReadingRows");
@@ -230,7 +240,9 @@ TEST_F(StoppedWorkerTest, AStoppedWorkerEndsTheWaitWithTheStallError) {
         RecordSet records;
         std::vector<std::string> boxes;
         records.SetErrorBox([&boxes](const db::DbError& error_shown, const std::string& sql_shown) {
-        const std::string text = ErrorBoxText(error_shown, sql_shown); boxes.push_back(text); });
+            const std::string text = ErrorBoxText(error_shown, sql_shown);
+            boxes.push_back(text);
+        });
         records.Bind(connection);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(records.Open("select * from shiti", 1));
@@ -318,6 +330,28 @@ TEST_F(StoppedWorkerTest, ASlowWorkerThatReadsOnIsWaitedFor) {
     EXPECT_EQ(waits_over, 1);
 }
 
+// Each bank is read by a worker of its own, which ends with the bank: a second bank opened
+// after the first gets a new process, and the first is reaped, not kept nor left a zombie.
+TEST_F(WorkerProcessTest, EachBankHasAFreshWorker) {
+    Connection connection;
+    ASSERT_TRUE(connection.Connect(WriteGoodBank("第一套"), ""))
+        << ChineseText(connection.LastFailure());
+    const pid_t first = OnlyWorker();
+    ASSERT_TRUE(connection.Connect(WriteGoodBank("第二套"), ""))
+        << ChineseText(connection.LastFailure());
+    const pid_t second = OnlyWorker();
+    EXPECT_NE(second, first);
+    RecordSet records;
+    records.Bind(connection);
+    ASSERT_TRUE(records.Open("select * from config", 1)) << ChineseText(records.LastFailure());
+    std::string title;
+    records.ReadText("title", title);
+    EXPECT_EQ(title, "第二套");
+    connection.Close();
+    EXPECT_TRUE(Workers().empty());
+    EXPECT_FALSE(HasChildren());
+}
+
 // Killed from outside (the memory killer, an administrator): said so, never called damage
 // of the bank, and worded for the stage it was met at.
 TEST_F(WorkerProcessTest, AWorkerKilledFromOutsideIsNotADamagedBank) {
@@ -328,7 +362,9 @@ TEST_F(WorkerProcessTest, AWorkerKilledFromOutsideIsNotADamagedBank) {
     RecordSet records;
     std::vector<std::string> boxes;
     records.SetErrorBox([&boxes](const db::DbError& error_shown, const std::string& sql_shown) {
-        const std::string text = ErrorBoxText(error_shown, sql_shown); boxes.push_back(text); });
+        const std::string text = ErrorBoxText(error_shown, sql_shown);
+        boxes.push_back(text);
+    });
     records.Bind(connection);
     EXPECT_FALSE(records.Open("select * from shiti", 1));
     EXPECT_EQ(records.LastFailure().code, DbErrc::WorkerKilled);
@@ -339,13 +375,33 @@ TEST_F(WorkerProcessTest, AWorkerKilledFromOutsideIsNotADamagedBank) {
     EXPECT_FALSE(Contains(boxes[0], "损坏"));
     EXPECT_FALSE(Contains(boxes[0], "无法打开"));
 
-    // A spare killed a while before its bank came is replaced: the bank opens.
-    StartSpareWorker();
-    const pid_t spare = OnlyWorker();
-    ASSERT_EQ(kill(spare, SIGKILL), 0);
-    for (int i = 0; i < 500 && !IsZombie(spare); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The killed worker went with its bank: connecting again starts a new one.
     EXPECT_TRUE(connection.Connect(bank, "")) << ChineseText(connection.LastFailure());
+    EXPECT_TRUE(records.Open("select * from shiti", 1)) << ChineseText(records.LastFailure());
+}
+
+// A worker that is gone cannot judge a SELECT: a bad one is still refused as a bad
+// SELECT, before and after the loss has been met; a good one meets the loss.
+TEST_F(WorkerProcessTest, ABadSelectIsRefusedAsSuchOnceTheWorkerIsGone) {
+    Connection connection;
+    ASSERT_TRUE(connection.Connect(WriteGoodBank("模拟考试"), ""))
+        << ChineseText(connection.LastFailure());
+    const pid_t worker = OnlyWorker();
+    ASSERT_EQ(kill(worker, SIGKILL), 0);
+    for (int i = 0; i < 500 && !IsZombie(worker); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    RecordSet records;
+    records.Bind(connection);
+    for (const char* step : {"BeforeTheLossIsMet", "AfterTheLossIsMet"}) {
+        SCOPED_TRACE(step);
+        EXPECT_FALSE(records.Open("select * frm config", 1));
+        EXPECT_EQ(records.LastFailure().code, DbErrc::SqlExpectedWord);
+        EXPECT_EQ(records.LastFailure().stage, DbStage::Compile);
+        EXPECT_EQ(records.LastFailure().position, 10);
+        EXPECT_EQ(records.LastFailure().file, "");
+        EXPECT_FALSE(records.Open("select * from config", 1));
+        EXPECT_EQ(records.LastFailure().code, DbErrc::WorkerKilled);
+    }
 }
 
 // Only the worker's own CPU limit means that reading the file loops.
@@ -353,7 +409,8 @@ TEST_F(WorkerProcessTest, ItsOwnCpuLimitStillMeansTheFileLoops) {
     MX_NEEDS_REAL_BANKS();
     Connection connection;
     EXPECT_FALSE(connection.Connect(Corrupt("catalog-loop-jet4-b.mdb"), ""));
-    EXPECT_EQ(connection.LastFailure().code, DbErrc::ReadLoops) << ChineseText(connection.LastFailure());
+    EXPECT_EQ(connection.LastFailure().code, DbErrc::ReadLoops)
+        << ChineseText(connection.LastFailure());
 }
 
 // A worker killed while idle is reaped by ReapEndedWorkers (the window runs it on a timer),
@@ -362,7 +419,8 @@ TEST_F(WorkerProcessTest, AWorkerKilledWhileIdleIsReapedWithoutAnotherRequest) {
     const std::string bank = WriteGoodBank("模拟考试");
     Connection connection;
     ASSERT_TRUE(connection.Connect(bank, "")) << ChineseText(connection.LastFailure());
-    StartSpareWorker();
+    Connection other;
+    ASSERT_TRUE(other.Connect(bank, "")) << ChineseText(other.LastFailure());
     const std::vector<pid_t> workers = Workers();
     ASSERT_EQ(workers.size(), 2u);
     for (const pid_t pid : workers)
@@ -384,9 +442,7 @@ TEST_F(WorkerProcessTest, AWorkerKilledWhileIdleIsReapedWithoutAnotherRequest) {
 // the checks refuse comes back with its reason.
 TEST_F(WorkerProcessTest, TheWorkerOpensAndChecksTheBankItself) {
     const std::string bank = WriteGoodBank("模拟考试");
-    // A relative name, given in another folder than the one the spare worker started in
-    // (the program changes to its own folder after starting it).
-    StartSpareWorker();
+    // A relative name, as the program gives it once it has changed to its own folder.
     const fs::path here = fs::current_path();
     fs::current_path(fs::path(bank).parent_path());
     Connection connection;

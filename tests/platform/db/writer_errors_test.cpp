@@ -13,6 +13,7 @@
 #include "bank_fixture.h"
 #include "db/jet4_encoding.h"
 #include "db/jet4_writer.h"
+#include "support/write_errc_name.h"
 #include "writer_support.h"
 
 namespace mx::test {
@@ -158,12 +159,12 @@ TEST(Jet4WriterErrors, BadInputIsRefusedAndNothingIsWritten) {
         SCOPED_TRACE(bad.label);
         db::WriteError error;
         EXPECT_EQ(db::Jet4FileBytes(bad.tables, &error), "");
-        EXPECT_EQ(db::WriteErrcName(error.code), db::WriteErrcName(bad.code));
+        EXPECT_EQ(test::WriteErrcName(error.code), test::WriteErrcName(bad.code));
         EXPECT_EQ(error.column, bad.column);
         const std::string dir = MakeTempDir();
         error = {};
         EXPECT_FALSE(db::WriteJet4File(dir + "/data.mdb", bad.tables, &error));
-        EXPECT_EQ(db::WriteErrcName(error.code), db::WriteErrcName(bad.code));
+        EXPECT_EQ(test::WriteErrcName(error.code), test::WriteErrcName(bad.code));
         EXPECT_TRUE(std::filesystem::is_empty(dir));
     }
 }
@@ -212,7 +213,7 @@ TEST(Jet4WriterFile, ReplacesAnExistingFileAndLeavesNoTemporary) {
     std::ofstream(path) << "old contents";
     const std::vector<WriteTable> tables = {ConfigTable("km1", 0.0, "新")};
     db::WriteError error;
-    ASSERT_TRUE(db::WriteJet4File(path, tables, &error)) << db::WriteErrcName(error.code);
+    ASSERT_TRUE(db::WriteJet4File(path, tables, &error)) << test::WriteErrcName(error.code);
     EXPECT_TRUE(ReadFile(path) == db::Jet4FileBytes(tables));
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {

@@ -1,11 +1,7 @@
 // mockexam-dbworker: the one process that runs libmdb. The database layer starts it with
-// its socket on descriptor 3, then sends it the bank's open descriptor (worker_wire.h):
+// its socket on descriptor 3 and its other output on /dev/null (what libmdb prints about a
+// damaged file goes nowhere), then sends it the bank's path (worker_wire.h):
 //   mockexam-dbworker --serve
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -14,24 +10,6 @@
 namespace {
 
 constexpr int kSocket = 3;
-// libmdb can print thousands of lines about one damaged file; only the first is kept.
-constexpr rlim_t kDiagnosticsBytes = 64 * 1024;
-
-// libmdb's stderr goes to a file in memory whose first line each answer carries; its size
-// is capped (a write beyond the cap fails instead of ending the process).
-int CaptureDiagnostics() {
-    const int store = memfd_create("mockexam-dbworker-diagnostics", MFD_CLOEXEC);
-    if (store < 0)
-        return -1;
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit cap{kDiagnosticsBytes, kDiagnosticsBytes};
-    setrlimit(RLIMIT_FSIZE, &cap);
-    if (dup2(store, STDERR_FILENO) < 0) {
-        close(store);
-        return -1;
-    }
-    return store;
-}
 
 }  // namespace
 
@@ -42,8 +20,5 @@ int main(int argc, char** argv) {
                      "and mockexam-bank; not for use by hand\n");
         return 2;
     }
-    mx::db::WorkerSetup setup;
-    setup.socket = kSocket;
-    setup.diagnostics = CaptureDiagnostics();
-    return mx::db::ServeWorker(setup);
+    return mx::db::ServeWorker(kSocket);
 }

@@ -1,12 +1,16 @@
+#pragma once
+// A bank writer's error code by name ("OutOfRange"), for test failures and the fuzz
+// target's report; the front ends word the error themselves.
+#include <array>
+#include <cstddef>
+
 #include "db/write_error.h"
 
-#include <array>
+namespace mx::test {
 
-namespace mx::db {
-
-const char* WriteErrcName(WriteErrc code) {
-    static constexpr std::array<const char*, static_cast<std::size_t>(kLastWriteErrc) + 1> kNames =
-        {
+inline const char* WriteErrcName(db::WriteErrc code) {
+    static constexpr std::array<const char*, static_cast<std::size_t>(db::kLastWriteErrc) + 1>
+        kNames = {
             "None",
             "TableNameTaken",
             "TableNameEmpty",
@@ -45,4 +49,4 @@ const char* WriteErrcName(WriteErrc code) {
     return index < kNames.size() ? kNames[index] : "Unknown";
 }
 
-}  // namespace mx::db
+}  // namespace mx::test
