@@ -8,8 +8,8 @@
 #include "core/picture_limits.h"
 #include "db/jet4_writer.h"
 #include "language_scope.h"
+#include "support/bank_tool.h"
 #include "support/mdb_export.h"
-#include "tool_test_support.h"
 
 namespace mx::tools::test {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "core/text_rules.h"
 #include "db/jet4_writer.h"
+#include "support/bank_tool.h"
 #include "support/mdb_export.h"
 #include "support/real_banks.h"
-#include "tool_test_support.h"
 
 namespace mx::tools::test {
 namespace {

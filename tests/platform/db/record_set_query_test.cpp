@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "bank_fixture.h"
 #include "db/record_set.h"
+#include "support/bank_fixture.h"
 
 namespace mx::db {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "bank_fixture.h"
 #include "core/date_time.h"
 #include "db/record_set.h"
+#include "support/bank_fixture.h"
 
 namespace mx::db {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "bank_fixture.h"
 #include "core/number_text.h"
 #include "db/mdb_database.h"
 #include "db/record_set.h"
 #include "db/sql_query.h"
 #include "sql_test_support.h"
+#include "support/bank_fixture.h"
 
 namespace mx::db {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "bank_fixture.h"
 #include "db/jet4_encoding.h"
 #include "db/jet4_writer.h"
+#include "support/bank_fixture.h"
 #include "writer_support.h"
 
 namespace mx::test {
