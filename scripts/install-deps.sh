@@ -28,6 +28,9 @@ test_packages=(
     xvfb xauth xdotool
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
+    # the layout check over every C++ source (the committed .clang-format), and the check of
+    # ARCHITECTURE.md against the tree
+    clang-format python3
     desktop-file-utils appstream lintian
     # the MIME database and GIO's view of it: the package test opens Access files as a file
     # manager would

@@ -23,7 +23,7 @@ for tool in Xvfb xdotool; do
         exit 2
     fi
 done
-source "$root/tests/app/xvfb_session.sh"
+source "$root/tests/support/xvfb_session.sh"
 
 begin_session
 export LC_ALL=C.UTF-8

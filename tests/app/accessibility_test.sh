@@ -9,8 +9,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
-source "$here/accessibility_bus.sh"
+source "$here/../support/xvfb_session.sh"
+source "$here/../support/accessibility_bus.sh"
 skip_without_accessibility_bus
 begin_window_test "$@"
 

@@ -12,7 +12,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
+source "$here/../support/xvfb_session.sh"
 [ $# -eq 6 ] || { echo "usage: $0 MOCKEXAM MOCKEXAM_BANK GRAB_SCREEN ARTIFACT_DIR PACKAGING_DIR QT_PLATFORMS_DIR" >&2; exit 2; }
 packaging_dir=$5 qt_platforms=$6
 for tool in weston weston-screenshooter xprop; do

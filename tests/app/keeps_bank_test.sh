@@ -16,10 +16,7 @@ source_dir=$(cd "$1" && pwd)
 work=$2
 launcher=${3:-}
 
-fail() {
-    echo "FAILED: $*" >&2
-    exit 1
-}
+source "$source_dir/tests/support/fail.sh"
 
 # The copy: the files git knows of (committed or not, ignored ones left out), or without git
 # everything but build trees.

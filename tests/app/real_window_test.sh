@@ -8,7 +8,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
+source "$here/../support/xvfb_session.sh"
 begin_window_test "$@"
 
 title=实窗测试题库

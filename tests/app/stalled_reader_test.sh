@@ -9,7 +9,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh"
+source "$here/../support/xvfb_session.sh"
 begin_window_test "$@"
 
 stall_limit=$(sed -n 's/^inline constexpr std::chrono::seconds kStallLimit{\([0-9]*\)};.*/\1/p' \

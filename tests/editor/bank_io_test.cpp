@@ -10,7 +10,7 @@
 #include "bank_io.h"
 #include "editor_test_support.h"
 #include "support/bank_readback.h"
-#include "tool_test_support.h"
+#include "support/bank_tool.h"
 
 namespace mx::editor::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "bank_findings.h"
 #include "bank_io.h"
 #include "editor_test_support.h"
-#include "tool_test_support.h"
+#include "support/bank_tool.h"
 
 namespace mx::editor::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "bank_document.h"
 #include "editor_test_support.h"
 #include "recovery_store.h"
-#include "tool_test_support.h"
+#include "support/bank_tool.h"
 
 namespace mx::editor::test {
 namespace {

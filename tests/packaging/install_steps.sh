@@ -14,10 +14,7 @@ source_dir=$2
 work=$3
 source "$source_dir/tests/packaging/scratch_system.sh"
 
-fail() {
-    echo "FAILED: $*" >&2
-    exit 1
-}
+source "$source_dir/tests/support/fail.sh"
 
 mkdir -p "$work"
 # The teacher (nobody) must reach the scratch system's files.

@@ -5,18 +5,14 @@
 set -euo pipefail
 
 tool=$1 man=$2 completion=$3
-failed=0
-fail() {
-    echo "FAILED: $*" >&2
-    failed=1
-}
+source "$(dirname "$0")/../support/fail.sh"
 
 # The option names a --help lists ("-o,--output TEXT ..." gives -o and --output).
 help_options() {
     LC_ALL=C "$tool" "$@" --help | sed -n 's/^  \(-[^ ]*\).*/\1/p' | tr ',' '\n' | sort -u
 }
 commands=$(LC_ALL=C "$tool" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z][a-z]*\) .*/\1/p')
-[ -n "$commands" ] || fail "mockexam-bank --help lists no commands"
+[ -n "$commands" ] || fail_later "mockexam-bank --help lists no commands"
 # The man page's text with its escaped hyphens as plain ones.
 man_text=$(sed 's/\\-/-/g' "$man")
 
@@ -33,8 +29,8 @@ compare() {  # compare WHAT EXPECTED GIVEN
     local missing extra
     missing=$(comm -23 <(echo "$2") <(echo "$3"))
     extra=$(comm -13 <(echo "$2") <(echo "$3"))
-    [ -z "$missing" ] || fail "$1 lacks: $(echo $missing)"
-    [ -z "$extra" ] || fail "$1 offers what --help does not: $(echo $extra)"
+    [ -z "$missing" ] || fail_later "$1 lacks: $(echo $missing)"
+    [ -z "$extra" ] || fail_later "$1 offers what --help does not: $(echo $extra)"
 }
 
 compare "the completion of mockexam-bank" \
@@ -43,12 +39,12 @@ for command in $commands; do
     compare "the completion of mockexam-bank $command" "$(help_options "$command")" \
         "$(completion_words "$command")"
     grep -q "mockexam-bank $command" <<<"$man_text" ||
-        fail "the man page has no synopsis of $command"
+        fail_later "the man page has no synopsis of $command"
     for option in $(help_options "$command"); do
-        grep -qw -e "$option" <<<"$man_text" || fail "the man page does not name $command's $option"
+        grep -qw -e "$option" <<<"$man_text" || fail_later "the man page does not name $command's $option"
     done
 done
 for option in $(help_options); do
-    grep -qw -e "$option" <<<"$man_text" || fail "the man page does not name $option"
+    grep -qw -e "$option" <<<"$man_text" || fail_later "the man page does not name $option"
 done
-exit $failed
+finish_checks

@@ -26,13 +26,12 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "SKIPPED: installing into a scratch system with dpkg and chroot needs root"
     exit 77
 fi
-source "$source_dir/tests/app/xvfb_session.sh"
+source "$source_dir/tests/support/xvfb_session.sh"
 begin_session
 
-fail() {
-    echo "FAILED: $*" >&2
+# No screen is grabbed here: a failure shows the program's output only.
+fail_details() {
     if [ -s "$work/app.log" ]; then echo "--- program output:" >&2 && cat "$work/app.log" >&2; fi
-    exit 1
 }
 
 # --- Making the packages, where `cpack -B` says ---

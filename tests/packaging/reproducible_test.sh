@@ -17,10 +17,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fail() {
-    echo "FAILED: $*" >&2
-    exit 1
-}
+source "$source_dir/tests/support/fail.sh"
 
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 # Both builds from scratch and without the compiler cache, as a distribution builds: a cache

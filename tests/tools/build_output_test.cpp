@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "permission_hint.h"
-#include "tool_test_support.h"
+#include "support/bank_tool.h"
 
 namespace mx::tools::test {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "core/gbk_conversion.h"
 #include "db/jet4_writer.h"
+#include "support/bank_tool.h"
 #include "support/mdb_export.h"
-#include "tool_test_support.h"
 
 namespace mx::tools::test {
 namespace {

@@ -8,9 +8,9 @@
 #include "core/picture_limits.h"
 #include "db/jet4_writer.h"
 #include "language_scope.h"
+#include "support/bank_tool.h"
 #include "support/mdb_export.h"
 #include "support/write_errc_name.h"
-#include "tool_test_support.h"
 
 namespace mx::tools::test {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "core/gbk_conversion.h"
 #include "db/jet4_writer.h"
+#include "support/bank_tool.h"
 #include "support/mdb_export.h"
 #include "support/real_banks.h"
 #include "support/write_errc_name.h"
-#include "tool_test_support.h"
 
 namespace mx::tools::test {
 namespace {

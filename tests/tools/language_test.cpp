@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "language_scope.h"
-#include "tool_test_support.h"
+#include "support/bank_tool.h"
 
 namespace mx::tools::test {
 namespace {

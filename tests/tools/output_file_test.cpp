@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tool_test_support.h"
+#include "support/bank_tool.h"
 
 namespace mx::tools::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "db/jet4_writer.h"
 #include "language_scope.h"
 #include "support/write_errc_name.h"
-#include "tool_test_support.h"
+#include "support/bank_tool.h"
 
 namespace mx::tools::test {
 namespace {

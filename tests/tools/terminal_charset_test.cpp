@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "language_scope.h"
+#include "support/bank_tool.h"
 #include "support/test_locale.h"
-#include "tool_test_support.h"
 
 namespace mx::tools::test {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "core/date_time.h"
 #include "db/jet4_writer.h"
+#include "support/bank_tool.h"
 #include "support/mdb_export.h"
 #include "support/random_bank.h"
-#include "tool_test_support.h"
 
 namespace mx::tools::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "language_scope.h"
+#include "support/bank_tool.h"
 #include "support/mdb_export.h"
 #include "support/write_errc_name.h"
-#include "tool_test_support.h"
 #include "write_error_text.h"
 
 namespace mx::tools::test {

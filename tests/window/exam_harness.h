@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "../platform/db/bank_fixture.h"
 #include "core/date_time.h"
 #include "core/random_source.h"
 #include "engine/program.h"
 #include "support/fixed_random.h"
+#include "support/bank_fixture.h"
 #include "toolkit/toolkit.h"
 #include "window/exam_window.h"
 

@@ -1,9 +1,9 @@
-# Shared by the editor's real-window tests: the exam window's Xvfb helpers (xvfb_session.sh),
-# a session bus with the accessibility bus beside it, a bank written by the bank tool, and
-# the editor started on a file with its own state and settings folders.
+# Shared by the editor's real-window tests: the Xvfb helpers (support/xvfb_session.sh), a
+# session bus with the accessibility bus beside it, a bank written by the bank tool, and the
+# editor started on a file with its own state and settings folders.
 # Source it after setting $here to this folder.
-source "$here/../../app/xvfb_session.sh"
-source "$here/../../app/accessibility_bus.sh"
+source "$here/../../support/xvfb_session.sh"
+source "$here/../../support/accessibility_bus.sh"
 
 # begin_editor_test EDITOR MOCKEXAM_BANK GRAB_SCREEN ARTIFACT_DIR: the start of every editor
 # window test: exit 77 (skipped) without Xvfb, xdotool, mdb-tools, D-Bus, the AT-SPI bus or

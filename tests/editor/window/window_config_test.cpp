@@ -18,7 +18,7 @@ class ConfigTest : public WindowTest {
   protected:
     // A config table as the bank tool builds it, with the optional explainbase column.
     void SetUp() override {
-        path_ = (folder_.Path() / "data.mdb").string();
+        path_ = (folder_.path() / "data.mdb").string();
         const std::vector<db::WriteTable> tables = {
             {"config",
              tools::ConfigColumns(),

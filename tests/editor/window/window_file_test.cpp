@@ -76,14 +76,14 @@ TEST_F(FileTest, WhatCannotBeKeptIsNamedAndOnlyANewNameSaves) {
     EXPECT_TRUE(told.contains("photo")) << told.toStdString();
     EXPECT_TRUE(told.contains("extra")) << told.toStdString();
     // Under a new name, once confirmed.
-    const std::string other = (folder_.Path() / "copy.mdb").string();
+    const std::string other = (folder_.path() / "copy.mdb").string();
     AnswerNextBox(QMessageBox::Save);
     EXPECT_TRUE(window_->SaveTo(QString::fromStdString(other)));
     EXPECT_EQ(ReadBack(other).rows[0][3], db::WriteValue(std::string("x")));
 }
 
 TEST_F(FileTest, ARefusedBankSaysWhy) {
-    const std::filesystem::path path = folder_.Path() / "broken.mdb";
+    const std::filesystem::path path = folder_.path() / "broken.mdb";
     std::ofstream(path, std::ios::binary) << std::string(8192, 'x');
     QString told;
     AnswerNextBox(QMessageBox::Ok, &told);

@@ -16,6 +16,7 @@
 #include "db/jet4_writer.h"
 #include "main_window.h"
 #include "support/question_bank.h"
+#include "support/temp_dir.h"
 
 namespace mx::editor::testing {
 
@@ -35,24 +36,7 @@ inline QApplication& Application() {
 }
 
 // A folder of its own for each test, removed after it.
-class TempFolder {
-  public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '-';
-        path_ = std::filesystem::temp_directory_path() / ("mockexam-editor-" + name);
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using mx::test::TempDir;
 
 // A km1 or km4 bank with `questions`, as the writer writes it.
 inline std::string WriteBank(const std::filesystem::path& path,
@@ -119,11 +103,11 @@ class WindowTest : public ::testing::Test {
 
     // Opens a bank of `questions` written into the folder.
     void Open(const std::vector<test::Question>& questions, const std::string& ksmode = "km1") {
-        path_ = WriteBank(folder_.Path() / "data.mdb", questions, ksmode);
+        path_ = WriteBank(folder_.path() / "data.mdb", questions, ksmode);
         ASSERT_TRUE(window_->OpenFile(QString::fromStdString(path_)));
     }
 
-    TempFolder folder_;
+    TempDir folder_;
     std::unique_ptr<MainWindow> window_;
     std::string path_;
 };

@@ -156,14 +156,14 @@ TEST_F(FormTest, AnUnchangedFieldMakesNoStep) {
 TEST_F(FormTest, AChosenPictureIsCopiedBesideTheBankAndShown) {
     window_->SelectRow(1);
     // A 2 x 1 BMP, a format the exam shows.
-    const std::filesystem::path source = folder_.Path() / "elsewhere" / "sign.bmp";
+    const std::filesystem::path source = folder_.path() / "elsewhere" / "sign.bmp";
     std::filesystem::create_directories(source.parent_path());
     QImage image(2, 1, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(QString::fromStdString(source.string()), "BMP"));
     ASSERT_TRUE(Form().ChoosePictureFile(QString::fromStdString(source.string())));
     EXPECT_EQ(Text(1, QuestionField::Picture), "sign.bmp");
-    EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "picture" / "sign.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(folder_.path() / "picture" / "sign.bmp"));
     EXPECT_TRUE(std::filesystem::exists(source));  // copied, never moved
     EXPECT_FALSE(Form().PictureView()->pixmap().isNull());
 }

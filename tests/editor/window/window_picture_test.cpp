@@ -50,8 +50,8 @@ class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTest, ShowsWhatTheExamShows) {
     Application();
-    TempFolder folder;
-    const auto path = folder.Path() / "picture.any";  // the name never counts
+    TempDir folder;
+    const auto path = folder.path() / "picture.any";  // the name never counts
     WriteFile(path, GetParam().bytes());
     QString why;
     const QImage image = DecodePictureFile(path, why);
@@ -80,9 +80,9 @@ class CopyTest : public ::testing::Test {
         EXPECT_TRUE(CopyPictureInto(pictures_, source, name, error)) << error.toStdString();
         return name;
     }
-    TempFolder folder_;
-    std::filesystem::path pictures_ = folder_.Path() / "picture";
-    std::filesystem::path outside_ = folder_.Path() / "camera";
+    TempDir folder_;
+    std::filesystem::path pictures_ = folder_.path() / "picture";
+    std::filesystem::path outside_ = folder_.path() / "camera";
 };
 
 TEST_F(CopyTest, AFreeNameIsKeptAndTheSourceStays) {

@@ -43,7 +43,7 @@ TEST(ProgressTest, CancelStopsTheWorkAndTheWindowKeepsRunning) {
 
 TEST_F(WindowTest, ABankDroppedOnTheWindowOpens) {
     const std::string path =
-        WriteBank(folder_.Path() / "dropped.mdb", test::GeneratedQuestions({2, 0, 0}));
+        WriteBank(folder_.path() / "dropped.mdb", test::GeneratedQuestions({2, 0, 0}));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
     const QPoint at = window_->rect().center();

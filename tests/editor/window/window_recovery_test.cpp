@@ -20,7 +20,7 @@ class RecoveryTest : public WindowTest {
   protected:
     void SetUp() override {
         // The recoveries go to a state folder of this test's own.
-        setenv("XDG_STATE_HOME", (folder_.Path() / "state").c_str(), 1);
+        setenv("XDG_STATE_HOME", (folder_.path() / "state").c_str(), 1);
         Open(test::GeneratedQuestions({2, 0, 0}));
     }
     void TearDown() override { unsetenv("XDG_STATE_HOME"); }

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace mx {
 namespace {
 
@@ -39,16 +41,15 @@ struct stat StatOf(const fs::path& path) {
 class FileReplacementTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "mockexam-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = test::MakeFreshFolder();
+        ASSERT_FALSE(root_.empty());
         fs::create_directories(root_ / "a");
         fs::create_directories(root_ / "b");
         old_umask_ = umask(077);
     }
     void TearDown() override {
         umask(old_umask_);
-        fs::remove_all(root_);
+        test::RemoveTempFolder(root_);
     }
     // Replaces what `path` names with `bytes`; false when any step fails.
     static bool Replace(const fs::path& path, const std::string& bytes) {

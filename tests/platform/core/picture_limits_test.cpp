@@ -1,7 +1,6 @@
 #include "core/picture_limits.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -10,9 +9,9 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
-#include <system_error>
 
 #include "core/picture_path.h"
+#include "support/temp_dir.h"
 
 namespace mx {
 namespace {
@@ -174,15 +173,11 @@ TEST(CheckPictureFile, APictureWithinTheLimitsPasses) {
 class ReadPictureBytesLimits : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "mockexam-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
-        root_ = pattern;
+        root_ = test::MakeFreshFolder();
+        ASSERT_FALSE(root_.empty());
         fs::create_directories(root_ / "picture");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
+    void TearDown() override { test::RemoveTempFolder(root_); }
     // `bytes`, then zeros up to `size` bytes (kept sparse by the file system).
     void Write(const std::string& name, const std::string& bytes, std::uintmax_t size) {
         std::ofstream(root_ / "picture" / name, std::ios::binary) << bytes;

@@ -1,7 +1,6 @@
 #include "core/picture_path.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -9,8 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace mx {
 namespace {
@@ -34,19 +34,15 @@ class PictureLookupTest : public ::testing::TestWithParam<LookupCase> {
     // picture/a.jpg, picture/Sub/B.PNG, picture/empty.gif, picture/图/题.bmp, and data.mdb
     // one level up, which no stored name may reach.
     static void SetUpTestSuite() {
-        std::string pattern = (fs::temp_directory_path() / "mockexam-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
-        root_ = pattern;
+        root_ = test::MakeFreshFolder();
+        ASSERT_FALSE(root_.empty());
         WriteFile(root_ / "picture" / "a.jpg", "jpeg a");
         WriteFile(root_ / "picture" / "Sub" / "B.PNG", "png b");
         WriteFile(root_ / "picture" / "empty.gif", "");
         WriteFile(root_ / "picture" / "图" / "题.bmp", "BM chinese");
         WriteFile(root_ / "data.mdb", "not pictures");
     }
-    static void TearDownTestSuite() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
+    static void TearDownTestSuite() { test::RemoveTempFolder(root_); }
 
     static fs::path root_;
 };
@@ -102,9 +98,8 @@ struct WindowsCase {
 class WindowsNamesTest : public ::testing::TestWithParam<WindowsCase> {
   protected:
     static void SetUpTestSuite() {
-        std::string pattern = (fs::temp_directory_path() / "mockexam-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
-        root_ = pattern;
+        root_ = test::MakeFreshFolder();
+        ASSERT_FALSE(root_.empty());
         const fs::path p = root_ / "picture";
         for (const char* name : {"\xBA\xEC\xB5\xC6.jpg",
                                  "\xBD\xBB\xCD\xA8/sign1.jpg",
@@ -133,10 +128,7 @@ class WindowsNamesTest : public ::testing::TestWithParam<WindowsCase> {
         }
         WriteFile(root_ / "data.mdb", "not pictures");
     }
-    static void TearDownTestSuite() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
+    static void TearDownTestSuite() { test::RemoveTempFolder(root_); }
 
     static fs::path root_;
 };
@@ -214,9 +206,9 @@ class PictureFolderTest : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(PictureFolderTest, TakesThePictureFolderInAnyCase) {
     const FolderCase& c = GetParam();
-    std::string pattern = (fs::temp_directory_path() / "mockexam-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
-    const fs::path root = pattern;
+    const test::TempDir dir;
+    const fs::path root = dir.path();
+    ASSERT_FALSE(root.empty());
     for (const std::string folder : c.folders) {
         if (folder.ends_with("=file"))
             WriteFile(root / folder.substr(0, folder.size() - 5), "a file");
@@ -239,8 +231,6 @@ TEST_P(PictureFolderTest, TakesThePictureFolderInAnyCase) {
     for (const char* other : c.others)
         expected.push_back(root / other);
     EXPECT_EQ(others, expected);
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -258,9 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A folder's listing is kept while the folder is unchanged; every change is seen at once.
 TEST(PictureFolderListing, SeesFilesAddedAndRemovedAfterAMiss) {
-    std::string pattern = (fs::temp_directory_path() / "mockexam-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
-    const fs::path root = pattern;
+    const test::TempDir dir;
+    const fs::path root = dir.path();
+    ASSERT_FALSE(root.empty());
     const fs::path folder = root / "picture";
     WriteFile(folder / "old.jpg", "old");
     // Changed long ago, so that its listing is kept.
@@ -283,8 +273,6 @@ TEST(PictureFolderListing, SeesFilesAddedAndRemovedAfterAMiss) {
     fs::last_write_time(root / "Picture", long_ago);
     EXPECT_EQ(ReadPictureBytes(root.string(), "OTHER.jpg"), "");
     EXPECT_EQ(ReadPictureBytes(root.string(), "third.JPG"), "third");
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
 }
 
 }  // namespace

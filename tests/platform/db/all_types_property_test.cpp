@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "bank_fixture.h"
 #include "db/bank_tables.h"
 #include "db/jet4_writer.h"
+#include "support/bank_fixture.h"
 #include "support/bank_tables_compare.h"
 #include "support/random_bank.h"
 #include "support/write_errc_name.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "bank_fixture.h"
 #include "db/jet4_writer.h"
 #include "db/mdb_database.h"
 #include "db/record_set.h"
 #include "db/worker/mdb_file.h"
+#include "support/bank_fixture.h"
 #include "support/real_banks.h"
 #include "window/db_error_text.h"
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "bank_fixture.h"
 #include "db/bank_tables.h"
 #include "db/jet4_writer.h"
+#include "support/bank_fixture.h"
 #include "support/bank_tables_compare.h"
 #include "support/mdb_export.h"
 #include "support/real_banks.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bank_fixture.h"
+#include "support/bank_fixture.h"
 #include "writer_support.h"
 
 namespace mx::test {

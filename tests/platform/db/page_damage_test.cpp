@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "bank_fixture.h"
 #include "damage_reading.h"
 #include "db/jet4_writer.h"
 #include "db/mdb_database.h"
 #include "db/record_set.h"
+#include "support/bank_fixture.h"
 #include "support/real_banks.h"
 
 namespace mx::db {

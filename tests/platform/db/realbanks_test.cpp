@@ -19,6 +19,7 @@
 #include "support/mdb_export.h"
 #include "support/real_banks.h"
 #include "window/db_error_text.h"
+#include "support/temp_dir.h"
 
 namespace mx::db {
 namespace {
@@ -267,8 +268,8 @@ TEST(RealBanks, Jet3TextUsesTheCodePageOfTheHeader) {
         ++replaced;
     }
     ASSERT_GE(replaced, 1u);
-    const fs::path path =
-        fs::temp_directory_path() / ("jet3-cp936-" + std::to_string(getpid()) + ".mdb");
+    const test::TempDir dir;
+    const fs::path path = dir.path() / "jet3-cp936.mdb";
     std::ofstream(path, std::ios::binary) << bytes;
 
     Connection connection;
@@ -282,7 +283,6 @@ TEST(RealBanks, Jet3TextUsesTheCodePageOfTheHeader) {
     EXPECT_EQ(text, "中文测a");
     records.ReadText("B", text);
     EXPECT_EQ(text, "hijklmnop");
-    fs::remove(path);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "bank_fixture.h"
 #include "db/record_set.h"
 #include "db/sql_query.h"
 #include "window/db_error_text.h"
+#include "support/bank_fixture.h"
 
 namespace mx::db {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "bank_fixture.h"
 #include "core/date_time.h"
 #include "db/record_set.h"
 #include "window/db_error_text.h"
+#include "support/bank_fixture.h"
 
 namespace mx::db {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "bank_fixture.h"
 #include "core/number_text.h"
 #include "db/mdb_database.h"
 #include "db/record_set.h"
 #include "db/sql_query.h"
 #include "sql_test_support.h"
 #include "window/db_error_text.h"
+#include "support/bank_fixture.h"
 
 namespace mx::db {
 namespace {

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "bank_fixture.h"
 #include "db/jet4_writer.h"
+#include "support/bank_fixture.h"
 #include "support/bank_readback.h"
 #include "support/random_bank.h"
 #include "support/write_errc_name.h"

@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "bank_fixture.h"
 #include "db/mdb_database.h"
 #include "db/record_set.h"
 #include "db/worker_process.h"
+#include "support/bank_fixture.h"
 #include "support/real_banks.h"
 #include "window/db_error_text.h"
 

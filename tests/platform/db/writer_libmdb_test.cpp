@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "bank_fixture.h"
 #include "db/jet4_writer.h"
+#include "support/bank_fixture.h"
 #include "writer_support.h"
 
 namespace mx::test {

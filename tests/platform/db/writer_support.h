@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bank_fixture.h"
 #include "db/jet4_writer.h"
+#include "support/bank_fixture.h"
 #include "support/mdb_export.h"
 
 namespace mx::test {

@@ -1,5 +1,5 @@
 #pragma once
-// Test support shared by the toolkit and window tests: one toolkit per test process on an
+// Test support for the toolkit tests: one toolkit per test process on an
 // offscreen screen of 1280 x 1024, and mouse input sent straight to a widget.
 #include <unistd.h>
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/temp_dir.h"
 #include "toolkit/toolkit.h"
 
 namespace mx::tk::testing {
@@ -20,8 +21,7 @@ inline Toolkit& SharedToolkit() {
             const char* platform = std::getenv("QT_QPA_PLATFORM");
             if (platform == nullptr || std::string(platform).rfind("offscreen", 0) == 0) {
                 const std::filesystem::path config =
-                    std::filesystem::temp_directory_path() /
-                    ("mockexam-screen-" + std::to_string(::getpid()) + ".json");
+                    std::filesystem::path(mx::test::MakeTempDir()) / "screen.json";
                 std::ofstream(config)
                     << R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": false,)"
                     << R"( "screens": [{"name": "s0", "x": 0, "y": 0, "width": 1280,)"

@@ -36,10 +36,12 @@ begin_window_test() {
     mkdir -p "$artifacts"
 }
 
-# fail MESSAGE: ends a real-window test with what is on the screen (a screenshot in
-# $artifacts and the names of the windows shown) and the program's output.
-fail() {
-    echo "FAILED: $*" >&2
+source "$(dirname "${BASH_SOURCE[0]}")/fail.sh"
+
+# fail_details: what fail shows after its message in a real-window test: what is on the
+# screen (a screenshot in $artifacts and the names of the windows shown) and the program's
+# output.
+fail_details() {
     if [ -n "${DISPLAY:-}" ]; then
         "$grab" "$artifacts/failure.png" >/dev/null 2>&1 || true
         for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null || true); do
@@ -47,7 +49,6 @@ fail() {
         done
     fi
     if [ -s "$work/app.log" ]; then echo "--- program output:" >&2 && cat "$work/app.log" >&2; fi
-    exit 1
 }
 
 # write_km1_bank TITLE TF_TEXT SC_TEXT: a "km1" bank in $work/app/data.mdb (with the program

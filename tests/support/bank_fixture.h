@@ -6,44 +6,18 @@
 //                                        mx::test::ShitiTable({{.id = 1, .type = 0,
 //                                                               .title = "题目", .answer = 1}})});
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "db/jet4_writer.h"
 #include "support/question_bank.h"
 #include "support/write_errc_name.h"
+#include "support/temp_dir.h"
 
 namespace mx::test {
-
-// A fresh folder under the system's temporary folder, removed when the test program ends
-// (kept when MOCKEXAM_KEEP_TEMP is set, for inspection).
-inline std::string MakeTempDir() {
-    struct Cleanup {
-        std::vector<std::string> dirs;
-        ~Cleanup() {
-            if (getenv("MOCKEXAM_KEEP_TEMP") != nullptr) {
-                return;
-            }
-            for (const std::string& dir : dirs) {
-                std::error_code ignored;
-                std::filesystem::remove_all(dir, ignored);
-            }
-        }
-    };
-    static Cleanup cleanup;
-    std::string pattern = (std::filesystem::temp_directory_path() / "mockexam-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
-        return std::filesystem::temp_directory_path().string();
-    }
-    cleanup.dirs.push_back(pattern);
-    return pattern;
-}
 
 // Writes `tables` as `file_name` into a fresh temporary folder and returns the file's path.
 inline std::string WriteTempBank(const std::vector<db::WriteTable>& tables,

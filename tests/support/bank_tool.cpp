@@ -1,4 +1,4 @@
-#include "tool_test_support.h"
+#include "support/bank_tool.h"
 
 #include <gtest/gtest.h>
 
