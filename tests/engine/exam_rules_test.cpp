@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "../platform/db/bank_fixture.h"
 #include "engine/countdown.h"
 #include "engine/load_paper.h"
 #include "engine/navigation.h"
 #include "engine/scoring.h"
 #include "recording_view.h"
+#include "support/bank_fixture.h"
 
 namespace mx::test {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "db/jet4_writer.h"
 #include "support/question_bank.h"
-#include "support/write_errc_name.h"
 #include "support/temp_dir.h"
+#include "support/write_errc_name.h"
 
 namespace mx::test {
 

@@ -7,8 +7,8 @@
 
 #include "db/jet4_writer.h"
 #include "language_scope.h"
-#include "support/write_errc_name.h"
 #include "support/bank_tool.h"
+#include "support/write_errc_name.h"
 
 namespace mx::tools::test {
 namespace {

@@ -13,8 +13,8 @@
 #include "core/date_time.h"
 #include "core/random_source.h"
 #include "engine/program.h"
-#include "support/fixed_random.h"
 #include "support/bank_fixture.h"
+#include "support/fixed_random.h"
 #include "toolkit/toolkit.h"
 #include "window/exam_window.h"
 

@@ -18,8 +18,8 @@
 #include "db/record_set.h"
 #include "support/mdb_export.h"
 #include "support/real_banks.h"
-#include "window/db_error_text.h"
 #include "support/temp_dir.h"
+#include "window/db_error_text.h"
 
 namespace mx::db {
 namespace {

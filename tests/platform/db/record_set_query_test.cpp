@@ -7,8 +7,8 @@
 
 #include "db/record_set.h"
 #include "db/sql_query.h"
-#include "window/db_error_text.h"
 #include "support/bank_fixture.h"
+#include "window/db_error_text.h"
 
 namespace mx::db {
 namespace {

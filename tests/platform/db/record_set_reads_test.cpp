@@ -8,8 +8,8 @@
 
 #include "core/date_time.h"
 #include "db/record_set.h"
-#include "window/db_error_text.h"
 #include "support/bank_fixture.h"
+#include "window/db_error_text.h"
 
 namespace mx::db {
 namespace {

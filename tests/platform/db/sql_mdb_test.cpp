@@ -11,8 +11,8 @@
 #include "db/record_set.h"
 #include "db/sql_query.h"
 #include "sql_test_support.h"
-#include "window/db_error_text.h"
 #include "support/bank_fixture.h"
+#include "window/db_error_text.h"
 
 namespace mx::db {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "db/jet4_encoding.h"
 #include "db/jet4_writer.h"
-#include "support/write_errc_name.h"
 #include "support/bank_fixture.h"
+#include "support/write_errc_name.h"
 #include "writer_support.h"
 
 namespace mx::test {
