@@ -7,6 +7,7 @@
 #include "engine/exam_display.h"
 #include "engine/load_paper.h"
 #include "engine/scoring.h"
+#include "support/paper_fields.h"
 
 namespace mx::test {
 
@@ -132,17 +133,11 @@ AnswerCode ExamRun::StoredAnswerOf(int number) {
 }
 
 std::int32_t ExamRun::TypeOf(int number) {
-    std::int32_t type = -1;
-    program->记录集1.Move(number - 1);
-    program->记录集1.ReadInt("type", type);
-    return type;
+    return PaperField(program->记录集1, number, "type", -1);
 }
 
 std::int32_t ExamRun::StoredExplainId(int number) {
-    std::int32_t id = -1;
-    program->记录集1.Move(number - 1);
-    program->记录集1.ReadInt("explainid", id);
-    return id;
+    return PaperField(program->记录集1, number, "explainid", -1);
 }
 
 }  // namespace mx::test

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/fatal_error.h"
+#include "support/paper_fields.h"
 #include "window/answer_sheet.h"
 #include "window/form.h"
 #include "window/start_up.h"
@@ -209,17 +210,11 @@ std::string ExamHarness::LookOf(int number) const {
 }
 
 std::int32_t ExamHarness::StoredAnswer(int number) {
-    std::int32_t answer = 0;
-    program->记录集1.Move(number - 1);
-    program->记录集1.ReadInt("answer", answer);
-    return answer;
+    return PaperField(program->记录集1, number, "answer");
 }
 
 std::int32_t ExamHarness::StoredType(int number) {
-    std::int32_t type = -1;
-    program->记录集1.Move(number - 1);
-    program->记录集1.ReadInt("type", type);
-    return type;
+    return PaperField(program->记录集1, number, "type", -1);
 }
 
 int ExamHarness::FirstOfType(std::int32_t type) {
