@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real mockexam program on a private Xvfb screen while its bank reader stops answering
 # (stopped with SIGSTOP, as a reader waiting on a stalled network folder is): a new paper is
-# asked for, the window shows the note "正在读取题库…" while it waits, and once the reader has
-# shown no progress for the stall limit a box says so; the stopped reader is ended, and the
-# program goes on and ends normally with Esc.
+# asked for, and the reader started for it stops before it answers; the window shows the note
+# "正在读取题库…" while it waits, and once the reader has shown no progress for the stall limit
+# a box says so; the stopped reader is ended, and the program goes on and ends normally with
+# Esc.
 #   stalled_reader_test.sh MOCKEXAM MOCKEXAM_BANK GRAB_SCREEN ARTIFACT_DIR
 # Exit 77 (skipped) without Xvfb or xdotool.
 set -euo pipefail
@@ -18,17 +19,27 @@ stall_limit=$(sed -n 's/^inline constexpr std::chrono::seconds kStallLimit{\([0-
 
 title=停顿测试题库
 write_km1_bank "$title" "判断题%d：本题答案为正确。" "单选题%d：本题答案为A。"
-cp "$(dirname "$mockexam")/mockexam-dbworker" "$work/app/" 2>/dev/null || true
+# Each bank gets a reader of its own: the first (the paper at start-up) reads on, the next (the
+# new paper's) stops itself before it starts, and leaves its process id for the checks below.
+cp "$(dirname "$mockexam")/mockexam-dbworker" "$work/app/mockexam-dbworker.real"
+rm -f "$work/app/mockexam-dbworker"
+cat >"$work/app/mockexam-dbworker" <<READER
+#!/usr/bin/env bash
+if [ -e "$work/reader-started" ]; then
+    echo \$\$ >"$work/stopped-reader"
+    kill -STOP \$\$
+fi
+touch "$work/reader-started"
+exec "$work/app/mockexam-dbworker.real" "\$@"
+READER
+chmod +x "$work/app/mockexam-dbworker"
 
 start_xvfb || fail "Xvfb did not start"
 "$work/app/mockexam" >"$work/app.log" 2>&1 &
 app_pid=$!
 win=$(wait_window "$title" 10 "$app_pid") || fail "no window titled $title"
 
-# The reader holding the bank: the program's one child process.
-reader=$(cat /proc/"$app_pid"/task/*/children 2>/dev/null | tr ' ' '\n' | grep -m 1 . || true)
-[ -n "$reader" ] || fail "the program has no reader process"
-kill -STOP "$reader"
+[ -e "$work/reader-started" ] || fail "the program started no reader"
 
 # 交卷, its result box closed, then 重新出卷 (both at 710,340): the new paper needs the reader.
 click "$win" 750 356
@@ -39,6 +50,8 @@ asked=$(date +%s)
 click "$win" 750 356
 
 note=$(wait_window "正在读取题库…" 5 "$app_pid") || fail "no busy note while the reader is stopped"
+reader=$(cat "$work/stopped-reader" 2>/dev/null || true)
+[ -n "$reader" ] || fail "the new paper's reader did not stop"
 "$grab" "$artifacts/01-busy.png" >/dev/null 2>&1 || true
 # The user's clicks wait; the program is not frozen: the note is there and the process lives.
 click "$win" $(sheet_point 5)
