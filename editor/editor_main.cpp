@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "db/worker_process.h"
 #include "editor_language.h"
 #include "main_window.h"
 #include "tool_locale.h"
@@ -13,6 +14,9 @@
 namespace mx::editor {
 
 void PrepareEditorProcess() {
+    // The worker that will read the bank starts while Qt and the window do, so that opening
+    // the file named on the command line does not wait for it.
+    db::StartSpareWorker();
     // A bank is read into millions of small values on a reading thread, whose heap otherwise
     // grows a page or so at a time: growing it 64 MB at a time takes about 8% off opening a
     // 200,000-question bank (bench/editor). Memory not used is never touched, so it costs none.

@@ -6,6 +6,10 @@
 
 namespace mx {
 
+void StartBankReaderAhead() {
+    db::StartSpareWorker();
+}
+
 void ShowWaitsWith(std::function<void(std::chrono::milliseconds waited)> waiting,
                    std::function<void()> over) {
     db::SetWaitHooks({std::move(waiting), std::move(over)});

@@ -107,6 +107,9 @@ int RunExamProgram(int argc, char** argv, const StartHooks& hooks) {
         std::fprintf(stderr, "%s\n", line.c_str());
         return 1;
     }
+    // The bank's reader is a process of its own: started now, it loads while the toolkit
+    // starts, and the paper's Connect hands it the bank.
+    StartBankReaderAhead();
     tk::Toolkit toolkit(argc, argv);
     ShowWaitsForTheBank();
     Call(hooks.toolkit_ready);

@@ -57,7 +57,7 @@ struct Registry {
     std::mutex guard;
     std::set<WorkerProcess*> workers;
 };
-// Never destroyed: a worker may still be ended by a static's destructor at exit.
+// Never destroyed: the spare worker, a static of its own, leaves it at exit.
 Registry& Workers() {
     static auto* registry = new Registry;
     return *registry;
@@ -184,6 +184,47 @@ std::unique_ptr<WorkerProcess> WorkerProcess::Spawn(const std::string& program, 
     return std::unique_ptr<WorkerProcess>(new WorkerProcess(pid, socket));
 }
 
+namespace {
+
+struct Spare {
+    std::mutex guard;
+    std::string program;
+    std::unique_ptr<WorkerProcess> worker;
+};
+
+Spare& TheSpare() {
+    static Spare spare;
+    return spare;
+}
+
+std::unique_ptr<WorkerProcess> TakeSpare(const std::string& program) {
+    Spare& spare = TheSpare();
+    const std::lock_guard lock(spare.guard);
+    if (spare.program != program)
+        spare.worker.reset();
+    return std::move(spare.worker);
+}
+
+}  // namespace
+
+void StartSpareWorker() {
+    const std::string program = WorkerPath();
+    Spare& spare = TheSpare();
+    const std::lock_guard lock(spare.guard);
+    if (spare.worker != nullptr && spare.program == program)
+        return;
+    DbError why;
+    spare.worker = WorkerProcess::Spawn(program, why);
+    spare.program = program;
+}
+
+void StopSpareWorker() {
+    std::unique_ptr<WorkerProcess> ended;
+    Spare& spare = TheSpare();
+    const std::lock_guard lock(spare.guard);
+    ended = std::move(spare.worker);
+}
+
 std::unique_ptr<WorkerProcess> WorkerProcess::Start(const std::string& path,
                                                     std::chrono::milliseconds cpu_allowance,
                                                     DbError& why) {
@@ -193,13 +234,21 @@ std::unique_ptr<WorkerProcess> WorkerProcess::Start(const std::string& path,
     wire::Writer attach(wire::Kind::Attach);
     attach.U32(static_cast<std::uint32_t>(cpu_allowance.count()));
     attach.Text(failed ? path : absolute.string());
-    std::unique_ptr<WorkerProcess> worker = Spawn(program, why);
-    if (worker == nullptr)
-        return nullptr;
-    if (!worker->Send(attach.Frame())) {
-        why.code = DbErrc::HelperFailed;
-        why.program = program;
-        return nullptr;
+    const std::string& frame = attach.Frame();
+    // A spare that has ended meanwhile (killed from outside) is replaced by a fresh one.
+    // No new spare is started here: only the program's first bank is opened at start-up.
+    std::unique_ptr<WorkerProcess> worker = TakeSpare(program);
+    if (worker != nullptr)
+        worker->ReapIfEnded();
+    if (worker == nullptr || worker->reaped_ || !worker->Send(frame)) {
+        worker = Spawn(program, why);
+        if (worker == nullptr)
+            return nullptr;
+        if (!worker->Send(frame)) {
+            why.code = DbErrc::HelperFailed;
+            why.program = program;
+            return nullptr;
+        }
     }
     return worker;
 }

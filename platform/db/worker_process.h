@@ -2,7 +2,8 @@
 // The worker process of the database layer, seen from the side that starts it: started
 // with posix_spawn (never a fork of this process, which may have started its toolkit's
 // threads), given a socket and then the bank's path, and ended with its owner. Each bank
-// has a worker of its own, started when the bank is opened.
+// has a worker of its own; the first may have been started ahead at the program's start,
+// so that the first connection does not wait for a process to load.
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -56,9 +57,8 @@ class RequestWait {
 
 class WorkerProcess {
   public:
-    // Starts the worker on the bank at `path` (made absolute here, so that what the worker
-    // opens never depends on its current folder), with `cpu_allowance` of CPU time per
-    // request.
+    // Starts the worker on the bank at `path` (made absolute here: a spare worker runs
+    // in the folder where it was started), with `cpu_allowance` of CPU time per request.
     // The worker opens and checks the file itself. Nothing, with `why`, when it cannot be
     // started.
     static std::unique_ptr<WorkerProcess> Start(const std::string& path,
@@ -118,5 +118,12 @@ void ReapEndedWorkers();
 std::string WorkerPath();
 // For tests and the benchmarks: the worker to run ("" goes back to looking for it).
 void SetWorkerPath(const std::string& path);
+
+// Starts the worker that the next connection takes, unless one is waiting already: at
+// the program's start, before the toolkit, it loads while the window is made. It serves
+// that one connection's bank and ends with it.
+void StartSpareWorker();
+// Ends the waiting worker, if any (tests that count child processes).
+void StopSpareWorker();
 
 }  // namespace mx::db

@@ -49,6 +49,8 @@ class WorkerProcessTest : public ::testing::Test {
     void TearDown() override {
         SetCheckBaseTime(std::chrono::milliseconds(2000));
         SetWorkerPath("");
+        // A worker started ahead and taken by no connection is the only child left.
+        StopSpareWorker();
         EXPECT_FALSE(HasChildren());
     }
 };
@@ -204,22 +206,15 @@ class StoppedWorkerTest : public WorkerProcessTest {
     }
 };
 
-// A worker that stops itself as soon as it starts, before it reads its bank.
-std::string SelfStoppingWorker() {
-    const std::string path = test::MakeTempDir() + "/mockexam-dbworker";
-    std::ofstream(path) << "#!/bin/sh\nkill -STOP $$\nexec '" << WorkerPath() << "' \"$@\"\n";
-    fs::permissions(path, fs::perms::owner_all);
-    return path;
-}
-
-// Stopped before it opens its bank, or idle between two queries: the next request ends
-// with the stall's error within the limit and a little, never waits on, and the stopped
-// worker is ended and reaped.
+// Stopped while waiting for its bank (the spare), or idle between two queries: the next
+// request ends with the stall's error within the limit and a little, never waits on, and
+// the stopped worker is ended and reaped.
 TEST_F(StoppedWorkerTest, AStoppedWorkerEndsTheWaitWithTheStallError) {
     const std::string bank = WriteGoodBank("模拟考试");
     {
         SCOPED_TRACE("WhileOpening");
-        SetWorkerPath(SelfStoppingWorker());
+        StartSpareWorker();
+        ASSERT_EQ(kill(OnlyWorker(), SIGSTOP), 0);
         Connection connection;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(connection.Connect(bank, ""));
@@ -230,7 +225,6 @@ TEST_F(StoppedWorkerTest, AStoppedWorkerEndsTheWaitWithTheStallError) {
                   "无法打开数据库文件“" + bank +
                       "”：读取题库已有 1 秒没有进展（文件所在的文件夹可能没有响应），已停止读取");
         EXPECT_TRUE(Workers().empty());
-        SetWorkerPath("");
     }
     {
         SCOPED_TRACE("WhileReadingRows");
@@ -352,6 +346,26 @@ TEST_F(WorkerProcessTest, EachBankHasAFreshWorker) {
     EXPECT_FALSE(HasChildren());
 }
 
+// The worker started at the program's start serves its first bank and ends with it; the
+// next bank gets a new one.
+TEST_F(WorkerProcessTest, TheWorkerStartedAheadServesOnlyTheFirstBank) {
+    const std::string bank = WriteGoodBank("模拟考试");
+    StartSpareWorker();
+    const pid_t ahead = OnlyWorker();
+    Connection connection;
+    ASSERT_TRUE(connection.Connect(bank, "")) << ChineseText(connection.LastFailure());
+    EXPECT_EQ(OnlyWorker(), ahead);
+    connection.Close();
+    EXPECT_TRUE(Workers().empty());
+    ASSERT_TRUE(connection.Connect(bank, "")) << ChineseText(connection.LastFailure());
+    const pid_t next = OnlyWorker();
+    EXPECT_NE(next, ahead);
+    RecordSet records;
+    records.Bind(connection);
+    EXPECT_TRUE(records.Open("select * from shiti", 1)) << ChineseText(records.LastFailure());
+    EXPECT_EQ(records.RecordCount(), 10);
+}
+
 // Killed from outside (the memory killer, an administrator): said so, never called damage
 // of the bank, and worded for the stage it was met at.
 TEST_F(WorkerProcessTest, AWorkerKilledFromOutsideIsNotADamagedBank) {
@@ -378,6 +392,15 @@ TEST_F(WorkerProcessTest, AWorkerKilledFromOutsideIsNotADamagedBank) {
     // The killed worker went with its bank: connecting again starts a new one.
     EXPECT_TRUE(connection.Connect(bank, "")) << ChineseText(connection.LastFailure());
     EXPECT_TRUE(records.Open("select * from shiti", 1)) << ChineseText(records.LastFailure());
+
+    // A spare killed a while before its bank came is replaced: the bank opens.
+    connection.Close();
+    StartSpareWorker();
+    const pid_t spare = OnlyWorker();
+    ASSERT_EQ(kill(spare, SIGKILL), 0);
+    for (int i = 0; i < 500 && !IsZombie(spare); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(connection.Connect(bank, "")) << ChineseText(connection.LastFailure());
 }
 
 // A worker that is gone cannot judge a SELECT: a bad one is still refused as a bad
@@ -442,7 +465,9 @@ TEST_F(WorkerProcessTest, AWorkerKilledWhileIdleIsReapedWithoutAnotherRequest) {
 // the checks refuse comes back with its reason.
 TEST_F(WorkerProcessTest, TheWorkerOpensAndChecksTheBankItself) {
     const std::string bank = WriteGoodBank("模拟考试");
-    // A relative name, as the program gives it once it has changed to its own folder.
+    // A relative name, given in another folder than the one the spare worker started in
+    // (the program changes to its own folder after starting it).
+    StartSpareWorker();
     const fs::path here = fs::current_path();
     fs::current_path(fs::path(bank).parent_path());
     Connection connection;
