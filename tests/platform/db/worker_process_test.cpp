@@ -452,6 +452,11 @@ TEST_F(WorkerProcessTest, AWorkerKilledWhileIdleIsReapedWithoutAnotherRequest) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(IsZombie(workers[0]) && IsZombie(workers[1]));
     ReapEndedWorkers();
+    // Zombies left unreaped would stay for good; a moment is allowed for any other child of
+    // the test process to finish going.
+    for (int i = 0; i < 100 && HasChildren(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(IsZombie(workers[0]) || IsZombie(workers[1]));
     EXPECT_FALSE(HasChildren());
     RecordSet records;
     records.Bind(connection);
